@@ -1,0 +1,24 @@
+// nimbrel-device: each group of commands lives in its own file and adds its
+// subcommands to the application here.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace nimbrel::tool {
+
+void AddInitCommand(CLI::App& app);
+void AddConfigCommands(CLI::App& app);
+
+// Prints a listing either as JSON (one document) or as the text lines given.
+void PrintJson(const nlohmann::json& value);
+
+// A command failed: the message goes to standard error and the exit code is 1.
+class CommandError : public std::runtime_error {
+public:
+    explicit CommandError(const std::string& what) : std::runtime_error(what) {}
+};
+
+}  // namespace nimbrel::tool

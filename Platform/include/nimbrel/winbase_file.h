@@ -1,0 +1,4 @@
+// Kernel functions: file. Included by winbase.h.
+#pragma once
+
+#include "windef.h"

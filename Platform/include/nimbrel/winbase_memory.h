@@ -1,0 +1,4 @@
+// Kernel functions: memory. Included by winbase.h.
+#pragma once
+
+#include "windef.h"

@@ -1,0 +1,4 @@
+// Kernel functions: module. Included by winbase.h.
+#pragma once
+
+#include "windef.h"

@@ -1,0 +1,4 @@
+// Kernel functions: time. Included by winbase.h.
+#pragma once
+
+#include "windef.h"

@@ -1,0 +1,4 @@
+// Locale functions: locale information, date and time formats, comparison.
+#pragma once
+
+#include "windef.h"
