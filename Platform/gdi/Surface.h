@@ -49,4 +49,9 @@ void DestroyDeviceContext(HDC dc);
 // region); the rectangle is in surface coordinates.
 void SetDeviceContextClip(HDC dc, RECT clip);
 
+// An icon from 32-bit pixels 0xAARRGGBB (alpha 0 is transparent), rows top
+// to bottom. DrawIconEx draws it; DestroyIcon frees it. Null when the size is
+// not positive or memory runs out.
+HICON CreateIconFromPixels(int width, int height, const std::uint32_t* argb);
+
 }  // namespace nimbrel::gdi
