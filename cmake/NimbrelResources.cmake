@@ -3,7 +3,8 @@
 # nimbrel_resources(<name> SCRIPT file.rc OUTPUT <file name>
 #                   [INCLUDES dir...] [DEFINES NAME=VALUE...])
 #   Adds the target <name> that compiles the script into the resource file
-#   <file name> in the bin folder (a data file such as NimbrelRes.dll).
+#   <file name> in the bin folder (a data file such as NimbrelRes.dll); an
+#   absolute path puts it there instead.
 #
 # nimbrel_resources(<target> SCRIPT file.rc EMBED
 #                   [INCLUDES dir...] [DEFINES NAME=VALUE...])
@@ -36,13 +37,16 @@ function(nimbrel_resources name)
 
     if(ARG_OUTPUT)
         set(output "${NIMBREL_BIN_DIR}/${ARG_OUTPUT}")
+        if(IS_ABSOLUTE "${ARG_OUTPUT}")
+            set(output "${ARG_OUTPUT}")
+        endif()
         set(depfile "${CMAKE_CURRENT_BINARY_DIR}/${name}.res.d")
         add_custom_command(
             OUTPUT "${output}"
             COMMAND nimbrel-rc ${flags} "${script}" -o "${output}" --depfile "${depfile}"
             DEPENDS nimbrel-rc "${script}"
             DEPFILE "${depfile}"
-            COMMENT "Compiling resources ${ARG_OUTPUT}"
+            COMMENT "Compiling resources ${name}"
             VERBATIM)
         add_custom_target(${name} ALL DEPENDS "${output}")
         return()
