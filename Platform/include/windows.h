@@ -7,3 +7,4 @@
 #include "winnls.h"
 #include "winreg.h"
 #include "nimbrel/wcrt.h"
+#include "objbase.h"
