@@ -8,3 +8,4 @@
 #include "winreg.h"
 #include "nimbrel/wcrt.h"
 #include "objbase.h"
+#include "oleauto.h"
