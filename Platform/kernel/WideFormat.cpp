@@ -155,7 +155,9 @@ const WCHAR* ParseConversion(const WCHAR* p, Conversion& conversion, va_list* ar
     if (!*p)
         return nullptr;
     conversion.type = *p;
-    if (conversion.type == u'S' || conversion.type == u'C')
+    // %S and %C take the other width than %s and %c: narrow, unless 'l'
+    // or 'w' asks for wide.
+    if ((conversion.type == u'S' || conversion.type == u'C') && conversion.size != ArgumentSize::Long)
         conversion.narrowText = true;
     return p + 1;
 }
