@@ -14,10 +14,6 @@ using namespace nimbrel::kernel;
 
 namespace {
 
-// FILETIME values are unsigned on the platform, but the functions refuse
-// the upper half, as the platform does.
-constexpr std::int64_t MaxTicks = 0x7FFFFFFFFFFFFFFFLL;
-
 // The device clock; the host clock when the device cannot be read, so that a
 // caller asking for the time always gets a plausible one.
 std::int64_t DeviceNow()
@@ -38,6 +34,12 @@ bool SetDeviceClock(std::int64_t utcMicros)
         SetLastError(ERROR_GEN_FAILURE);
         return false;
     }
+}
+
+// ticks + delta when the sum is a FILETIME the functions accept.
+bool ShiftTicks(std::int64_t ticks, std::int64_t delta, std::int64_t& result)
+{
+    return !__builtin_add_overflow(ticks, delta, &result) && result >= 0;
 }
 
 BOOL InvalidParameter()
@@ -123,9 +125,10 @@ BOOL WINAPI FileTimeToLocalFileTime(const FILETIME* fileTime, LPFILETIME localFi
         const std::int64_t utcSeconds = FloorDiv(ticks - TicksAt1970, TicksPerMicro * MicrosPerSecond);
         const std::int64_t offsetTicks =
             std::int64_t{DeviceTimeZone()->OffsetAt(utcSeconds).seconds} * MicrosPerSecond * TicksPerMicro;
-        if (ticks + offsetTicks < 0 || ticks > MaxTicks - offsetTicks)
+        std::int64_t local = 0;
+        if (!ShiftTicks(ticks, offsetTicks, local))
             return InvalidParameter();
-        *localFileTime = FileTimeOf(ticks + offsetTicks);
+        *localFileTime = FileTimeOf(local);
         return TRUE;
     } catch (const std::exception&) {
         SetLastError(ERROR_GEN_FAILURE);
@@ -142,9 +145,10 @@ BOOL WINAPI LocalFileTimeToFileTime(const FILETIME* localFileTime, LPFILETIME fi
         const std::int64_t localSeconds = FloorDiv(ticks - TicksAt1970, TicksPerMicro * MicrosPerSecond);
         const std::int64_t offsetTicks =
             (DeviceTimeZone()->LocalToUtc(localSeconds) - localSeconds) * MicrosPerSecond * TicksPerMicro;
-        if (ticks + offsetTicks < 0 || ticks > MaxTicks - offsetTicks)
+        std::int64_t utc = 0;
+        if (!ShiftTicks(ticks, offsetTicks, utc))
             return InvalidParameter();
-        *fileTime = FileTimeOf(ticks + offsetTicks);
+        *fileTime = FileTimeOf(utc);
         return TRUE;
     } catch (const std::exception&) {
         SetLastError(ERROR_GEN_FAILURE);

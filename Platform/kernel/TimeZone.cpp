@@ -59,10 +59,10 @@ std::unique_ptr<TimeZone> MakeTimeZone(std::string_view text)
     // A leading ':' marks a zone name rather than a rule.
     if (!text.empty() && text.front() == ':')
         return IcuTimeZone::Open(text.substr(1));
-    if (text.find('/') == std::string_view::npos) {
-        if (auto rule = PosixTimeZone::Parse(text))
-            return rule;
-    }
+    // No IANA name is also a complete POSIX rule, except names such as
+    // "EST5EDT" that mean the same as the rule.
+    if (auto rule = PosixTimeZone::Parse(text))
+        return rule;
     return IcuTimeZone::Open(text);
 }
 
