@@ -94,7 +94,8 @@ void AddClockCommands(CLI::App& app)
     show->add_flag("--json", *json, "print JSON");
     show->callback([json] { ShowClock(*json); });
 
-    auto* set = clock->add_subcommand("set", "put the clock at a local time of the device's zone");
+    auto* set = clock->add_subcommand("set", "put the clock at a local time of the device's zone (a time skipped or "
+                                             "repeated by a daylight saving change is read as standard time)");
     auto time = std::make_shared<std::string>();
     set->add_option("TIME", *time, "\"YYYY-MM-DD HH:MM:SS\"")->required();
     set->callback([time] {

@@ -4,10 +4,8 @@
 #include <cstring>
 
 #include "device/Clock.h"
-#include "device/DeviceError.h"
 #include "kernel/CivilTime.h"
 #include "kernel/TimeZone.h"
-#include "kernel/Unicode.h"
 
 using namespace nimbrel;
 using namespace nimbrel::kernel;
