@@ -2,6 +2,7 @@
 #pragma once
 
 #include "objbase.h"
+#include "winnls.h"
 
 // A BSTR points at its characters; the 32-bit byte length (without the
 // terminator) sits just before them, and a terminator follows them.
@@ -32,3 +33,10 @@ STDAPI_(INT) VariantTimeToSystemTime(DOUBLE variantTime, LPSYSTEMTIME systemTime
 
 #define VAR_TIMEVALUEONLY ((DWORD)0x00000001)
 #define VAR_DATEVALUEONLY ((DWORD)0x00000002)
+
+// The date as text in the locale's short date format and its time format:
+// the time alone for day 0 (1899-12-30, a value with no date), the date
+// alone at midnight, otherwise both separated by a space. VAR_TIMEVALUEONLY
+// or VAR_DATEVALUEONLY pick one part. A value outside the calendar or an
+// unknown locale gives E_INVALIDARG; the BSTR is the caller's to free.
+STDAPI VarBstrFromDate(DATE date, LCID locale, ULONG flags, BSTR* out);
