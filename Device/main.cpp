@@ -30,6 +30,7 @@ int main(int argc, char** argv)
 
     tool::AddInitCommand(app);
     tool::AddConfigCommands(app);
+    tool::AddRegistryCommands(app);
 
     try {
         app.parse(argc, argv);
