@@ -21,25 +21,25 @@ typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 #define HKEY_LOCAL_MACHINE ((HKEY)(ULONG_PTR)((LONG)0x80000002))
 
 // Value types.
-#define REG_NONE 0
-#define REG_SZ 1
-#define REG_EXPAND_SZ 2
-#define REG_BINARY 3
-#define REG_DWORD 4
-#define REG_DWORD_LITTLE_ENDIAN 4
-#define REG_DWORD_BIG_ENDIAN 5
-#define REG_LINK 6
-#define REG_MULTI_SZ 7
-#define REG_RESOURCE_LIST 8
-#define REG_QWORD 11
-#define REG_QWORD_LITTLE_ENDIAN 11
+#define REG_NONE ((DWORD)0)
+#define REG_SZ ((DWORD)1)
+#define REG_EXPAND_SZ ((DWORD)2)
+#define REG_BINARY ((DWORD)3)
+#define REG_DWORD ((DWORD)4)
+#define REG_DWORD_LITTLE_ENDIAN ((DWORD)4)
+#define REG_DWORD_BIG_ENDIAN ((DWORD)5)
+#define REG_LINK ((DWORD)6)
+#define REG_MULTI_SZ ((DWORD)7)
+#define REG_RESOURCE_LIST ((DWORD)8)
+#define REG_QWORD ((DWORD)11)
+#define REG_QWORD_LITTLE_ENDIAN ((DWORD)11)
 
 // RegCreateKeyExW options and dispositions.
-#define REG_OPTION_RESERVED 0x00000000L
-#define REG_OPTION_NON_VOLATILE 0x00000000L
-#define REG_OPTION_VOLATILE 0x00000001L
-#define REG_CREATED_NEW_KEY 0x00000001L
-#define REG_OPENED_EXISTING_KEY 0x00000002L
+#define REG_OPTION_RESERVED ((DWORD)0)
+#define REG_OPTION_NON_VOLATILE ((DWORD)0)
+#define REG_OPTION_VOLATILE ((DWORD)1)
+#define REG_CREATED_NEW_KEY ((DWORD)1)
+#define REG_OPENED_EXISTING_KEY ((DWORD)2)
 
 // Access rights.
 #ifndef DELETE
@@ -57,18 +57,18 @@ typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 #define STANDARD_RIGHTS_ALL 0x001F0000L
 #endif
 
-#define KEY_QUERY_VALUE 0x0001
-#define KEY_SET_VALUE 0x0002
-#define KEY_CREATE_SUB_KEY 0x0004
-#define KEY_ENUMERATE_SUB_KEYS 0x0008
-#define KEY_NOTIFY 0x0010
-#define KEY_CREATE_LINK 0x0020
-#define KEY_READ ((STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY) & (~SYNCHRONIZE))
-#define KEY_WRITE ((STANDARD_RIGHTS_WRITE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY) & (~SYNCHRONIZE))
-#define KEY_EXECUTE ((KEY_READ) & (~SYNCHRONIZE))
+#define KEY_QUERY_VALUE ((DWORD)0x0001)
+#define KEY_SET_VALUE ((DWORD)0x0002)
+#define KEY_CREATE_SUB_KEY ((DWORD)0x0004)
+#define KEY_ENUMERATE_SUB_KEYS ((DWORD)0x0008)
+#define KEY_NOTIFY ((DWORD)0x0010)
+#define KEY_CREATE_LINK ((DWORD)0x0020)
+#define KEY_READ ((DWORD)((STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY) & (~SYNCHRONIZE)))
+#define KEY_WRITE ((DWORD)((STANDARD_RIGHTS_WRITE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY) & (~SYNCHRONIZE)))
+#define KEY_EXECUTE ((DWORD)((KEY_READ) & (~SYNCHRONIZE)))
 #define KEY_ALL_ACCESS \
-    ((STANDARD_RIGHTS_ALL | KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_ENUMERATE_SUB_KEYS | \
-         KEY_NOTIFY | KEY_CREATE_LINK) & (~SYNCHRONIZE))
+    ((DWORD)((STANDARD_RIGHTS_ALL | KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_ENUMERATE_SUB_KEYS | \
+                 KEY_NOTIFY | KEY_CREATE_LINK) & (~SYNCHRONIZE)))
 
 WINBASEAPI LONG WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, HKEY* result);
 WINBASEAPI LONG WINAPI RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR className, DWORD options,
@@ -78,12 +78,19 @@ WINBASEAPI LONG WINAPI RegFlushKey(HKEY key);
 // Deletes the subkey together with all of its subkeys.
 WINBASEAPI LONG WINAPI RegDeleteKeyW(HKEY key, LPCWSTR subKey);
 
+// Sizes are in bytes: with no data buffer the size is reported; with a buffer
+// too small ERROR_MORE_DATA and the size needed. The data comes back exactly as
+// it was written, a string without its terminator or of odd length included.
 WINBASEAPI LONG WINAPI RegQueryValueExW(
     HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
 WINBASEAPI LONG WINAPI RegSetValueExW(
     HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
 WINBASEAPI LONG WINAPI RegDeleteValueW(HKEY key, LPCWSTR valueName);
 
+// Enumeration by index from 0 until ERROR_NO_MORE_ITEMS. A name (or class)
+// that does not fit its buffer with its terminator gives ERROR_MORE_DATA and
+// leaves the buffers and lengths as they were; on success the lengths are in
+// characters without the terminator.
 WINBASEAPI LONG WINAPI RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD reserved,
     LPWSTR className, LPDWORD classLength, PFILETIME lastWriteTime);
 WINBASEAPI LONG WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD valueNameLength,

@@ -68,7 +68,7 @@ TEST(RegistryInternal, WritesAreSeenThroughHandlesAndTheOtherWayRound)
     ASSERT_EQ(RegQueryValueExW(phone.Get(), u"Last Incoming Caller Name", nullptr, &type, reinterpret_cast<BYTE*>(name),
                   &size),
         ERROR_SUCCESS);
-    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(type, REG_SZ);
     EXPECT_EQ(size, 8u) << "written with its terminator";
     EXPECT_EQ(std::u16string(name), u"Ann");
 

@@ -50,13 +50,13 @@ TEST(RegistryKeys, DispositionTellsANewKeyFromAnExistingOne)
     TestKey test;
     DWORD disposition = 0;
     ASSERT_EQ(CreateWithDisposition(test.key.Get(), u"Scheduled SMS\\{1}", disposition), ERROR_SUCCESS);
-    EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY)) << "a path with missing parents is created whole";
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY) << "a path with missing parents is created whole";
     ASSERT_EQ(CreateWithDisposition(test.key.Get(), u"Scheduled SMS\\{1}", disposition), ERROR_SUCCESS);
-    EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
     ASSERT_EQ(CreateWithDisposition(test.key.Get(), u"scheduled sms", disposition), ERROR_SUCCESS);
-    EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
     ASSERT_EQ(CreateWithDisposition(HKEY_CURRENT_USER, u"Test\\Scheduled SMS\\{2}", disposition), ERROR_SUCCESS);
-    EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
     EXPECT_EQ(SubkeyNames(test.key.Get()), std::vector<std::u16string>{u"Scheduled SMS"});
 }
 
@@ -66,7 +66,7 @@ TEST(RegistryKeys, NamesMatchWithoutRegardToCaseAndKeepTheCaseTheyWereCreatedWit
     DWORD disposition = 0;
     ASSERT_EQ(CreateWithDisposition(test.key.Get(), u"Dovrane\\Ärger", disposition), ERROR_SUCCESS);
     ASSERT_EQ(CreateWithDisposition(test.key.Get(), u"DOVRANE\\äRGER", disposition), ERROR_SUCCESS);
-    EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
 
     ScopedKey key;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"TEST\\dovrane\\ÄRGER", 0, KEY_ALL_ACCESS, key.Out()), ERROR_SUCCESS);
@@ -142,7 +142,7 @@ TEST(RegistryKeys, EnumeratedValuesCarryTypeAndDataWithTheSizeRules)
     EXPECT_EQ(size, 6u);
     length = 8;
     ASSERT_EQ(RegEnumValueW(test.key.Get(), 0, name, &length, nullptr, &type, data, &size), ERROR_SUCCESS);
-    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(type, REG_SZ);
     EXPECT_EQ(std::vector<BYTE>(data, data + size), TextBytes(u"Hi"));
 }
 
@@ -168,7 +168,7 @@ TEST(RegistryKeys, DeletingAKeyTakesItsSubkeysAndValuesAndNothingElse)
     EXPECT_EQ(SubkeyNames(test.key.Get()), std::vector<std::u16string>{u"GroupsKept"});
     // Re-created, the key is empty: nothing of the old tree survives.
     ASSERT_EQ(CreateWithDisposition(test.key.Get(), u"Groups\\{A}\\Deep", disposition), ERROR_SUCCESS);
-    EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
     ScopedKey deep;
     ASSERT_EQ(RegOpenKeyExW(test.key.Get(), u"Groups\\{A}\\Deep", 0, KEY_READ, deep.Out()), ERROR_SUCCESS);
     EXPECT_TRUE(ValueNames(deep.Get()).empty());

@@ -81,7 +81,7 @@ TEST(RegistryValue, RewriteReplacesTypeAndDataAndTheDefaultValueHasNoName)
     DWORD type = 0, value = 0, size = sizeof(value);
     ASSERT_EQ(RegQueryValueExW(test.key.Get(), u"AutoExit", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
         ERROR_SUCCESS);
-    EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(type, REG_DWORD);
     EXPECT_EQ(value, 5u);
 
     // The default value is named by null and by the empty text alike.
