@@ -1,15 +1,23 @@
-// Critical sections: a recursive host mutex on the heap, with the owner and
-// the recursion count kept in the structure as the device does.
+// Critical sections: a recursive host mutex kept in the structure's storage,
+// with the owner and the recursion count beside it as the device keeps them.
 #include "winbase.h"
 
-#include <mutex>
-#include <new>
+#include <pthread.h>
 
 namespace {
 
-std::recursive_mutex* LockOf(LPCRITICAL_SECTION criticalSection)
+static_assert(sizeof(pthread_mutex_t) <= sizeof(CRITICAL_SECTION::LockStorage));
+static_assert(alignof(pthread_mutex_t) <= alignof(ULONG_PTR));
+
+pthread_mutex_t* LockOf(LPCRITICAL_SECTION criticalSection)
 {
-    return criticalSection ? static_cast<std::recursive_mutex*>(criticalSection->LockObject) : nullptr;
+    return reinterpret_cast<pthread_mutex_t*>(criticalSection->LockStorage);
+}
+
+void TakeOwnership(LPCRITICAL_SECTION criticalSection)
+{
+    criticalSection->OwnerThread = GetCurrentThreadId();
+    ++criticalSection->RecursionCount;
 }
 
 }  // namespace
@@ -18,46 +26,49 @@ void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION criticalSection)
 {
     if (!criticalSection)
         return;
-    criticalSection->LockObject = new (std::nothrow) std::recursive_mutex;
     criticalSection->OwnerThread = 0;
     criticalSection->RecursionCount = 0;
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutex_init(LockOf(criticalSection), &attributes);
+    pthread_mutexattr_destroy(&attributes);
 }
 
 void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION criticalSection)
 {
-    delete LockOf(criticalSection);
     if (criticalSection)
-        criticalSection->LockObject = nullptr;
+        pthread_mutex_destroy(LockOf(criticalSection));
 }
 
 void WINAPI EnterCriticalSection(LPCRITICAL_SECTION criticalSection)
 {
-    auto* lock = LockOf(criticalSection);
-    if (!lock)
-        return;
-    lock->lock();
-    __atomic_store_n(&criticalSection->OwnerThread, GetCurrentThreadId(), __ATOMIC_RELAXED);
-    ++criticalSection->RecursionCount;
+    if (criticalSection && pthread_mutex_lock(LockOf(criticalSection)) == 0)
+        TakeOwnership(criticalSection);
 }
 
 BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION criticalSection)
 {
-    auto* lock = LockOf(criticalSection);
-    if (!lock || !lock->try_lock())
+    if (!criticalSection || pthread_mutex_trylock(LockOf(criticalSection)) != 0)
         return FALSE;
-    __atomic_store_n(&criticalSection->OwnerThread, GetCurrentThreadId(), __ATOMIC_RELAXED);
-    ++criticalSection->RecursionCount;
+    TakeOwnership(criticalSection);
     return TRUE;
 }
 
 void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION criticalSection)
 {
-    auto* lock = LockOf(criticalSection);
-    // Leaving a section the thread does not hold would corrupt the lock. The
-    // owner is read without the lock: only the owner itself writes our id.
-    if (!lock || __atomic_load_n(&criticalSection->OwnerThread, __ATOMIC_RELAXED) != GetCurrentThreadId())
+    if (!criticalSection)
+        return;
+    // A recursive mutex refuses an unlock by a thread that does not hold it
+    // (EPERM), so a stray Leave cannot release another thread's section.
+    // The owner fields are changed while the lock is still held.
+    if (pthread_mutex_trylock(LockOf(criticalSection)) != 0)
+        return;
+    const bool held = criticalSection->RecursionCount > 0 && criticalSection->OwnerThread == GetCurrentThreadId();
+    pthread_mutex_unlock(LockOf(criticalSection));
+    if (!held)
         return;
     if (--criticalSection->RecursionCount == 0)
-        __atomic_store_n(&criticalSection->OwnerThread, DWORD(0), __ATOMIC_RELAXED);
-    lock->unlock();
+        criticalSection->OwnerThread = 0;
+    pthread_mutex_unlock(LockOf(criticalSection));
 }

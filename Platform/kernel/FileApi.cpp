@@ -29,7 +29,6 @@ DWORD OpenHostFile(const std::filesystem::path& path, DWORD disposition, int mod
 {
     // O_NONBLOCK keeps a stray FIFO from blocking the open; it is refused below.
     const int flags = mode | O_CLOEXEC | O_NONBLOCK;
-    const bool mayCreate = disposition == CREATE_NEW || disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
     const bool mustExist = disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING;
     for (int attempt = 0; attempt < 8; ++attempt) {
         if (disposition != CREATE_NEW) {
@@ -41,8 +40,6 @@ DWORD OpenHostFile(const std::filesystem::path& path, DWORD disposition, int mod
             if (errno != ENOENT || mustExist)
                 return nimbrel::kernel::PathErrorFromErrno(errno, path);
         }
-        if (!mayCreate)
-            return ERROR_FILE_NOT_FOUND;
         opened.descriptor = ::open(path.c_str(), flags | O_CREAT | O_EXCL, permissions);
         if (opened.descriptor >= 0) {
             opened.existed = false;

@@ -88,12 +88,15 @@ DWORD Collect(const std::u16string& pattern, std::vector<WIN32_FIND_DATAW>& entr
     std::filesystem::directory_iterator listing(folderPath, error);
     if (error)
         return ERROR_PATH_NOT_FOUND;
-    for (const auto& entry : listing) {
-        const std::u16string entryName = nimbrel::kernel::FromUtf8(entry.path().filename().string());
+    for (; !error && listing != std::filesystem::directory_iterator(); listing.increment(error)) {
+        const auto& path = listing->path();
+        const std::u16string entryName = nimbrel::kernel::FromUtf8(path.filename().string());
         WIN32_FIND_DATAW data;
-        if (FindSearch::Matches(name, entryName) && Describe(entry.path(), entryName, data))
+        if (FindSearch::Matches(name, entryName) && Describe(path, entryName, data))
             entries.push_back(data);
     }
+    if (error)
+        return ERROR_PATH_NOT_FOUND;
     if (entries.empty())
         return ERROR_FILE_NOT_FOUND;
     std::sort(entries.begin(), entries.end(), [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {

@@ -21,9 +21,12 @@ std::string WriteOrdinalTable(const DefFile& file, const std::string& defName)
         << "// The exported functions are extern \"C\"; only their addresses are taken here.\n";
     for (const auto& entry : exports)
         out << "extern \"C\" void " << entry.name << "();\n";
-    out << "// The library's entry point, when it defines one; never reachable from outside.\n"
-        << "extern \"C\" __attribute__((weak, visibility(\"hidden\"))) void DllMain();\n\n"
-        << "extern \"C\" {\n\n"
+    const bool entryExported = std::any_of(exports.begin(), exports.end(), [](const DefExport& e) { return e.name == "DllMain"; });
+    if (!entryExported) {
+        out << "// The library's entry point, when it defines one; not reachable by name.\n"
+            << "extern \"C\" __attribute__((weak, visibility(\"hidden\"))) void DllMain();\n";
+    }
+    out << "\nextern \"C\" {\n\n"
         << "NIMBREL_ORDINAL_EXPORTED extern const NimbrelOrdinalExport nimbrel_ordinal_table[];\n"
         << "const NimbrelOrdinalExport nimbrel_ordinal_table[] = {\n";
     for (const auto& entry : exports) {

@@ -39,12 +39,11 @@ WINBASEAPI DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 WINBASEAPI DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
 
 // Critical sections: recursive locks owned by one thread at a time. The lock
-// itself lives on the heap between InitializeCriticalSection and
-// DeleteCriticalSection.
+// lives inside the structure, so initialising one cannot fail.
 typedef struct _CRITICAL_SECTION {
-    void* LockObject;
     DWORD OwnerThread;
     DWORD RecursionCount;
+    ULONG_PTR LockStorage[8];
 } CRITICAL_SECTION, *PCRITICAL_SECTION, *LPCRITICAL_SECTION;
 
 WINBASEAPI void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION criticalSection);

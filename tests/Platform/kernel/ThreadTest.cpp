@@ -284,8 +284,11 @@ TEST(Synchronisation, CriticalSectionsAndInterlockedCountsLoseNothing)
         CloseHandle(thread);
     EXPECT_EQ(shared.plain, 4 * Rounds);
     EXPECT_EQ(shared.interlocked, 4 * Rounds);
+    LeaveCriticalSection(&shared.lock);  // not held by this thread: ignored
     EXPECT_TRUE(TryEnterCriticalSection(&shared.lock));
+    EXPECT_EQ(shared.lock.RecursionCount, 1u);
     LeaveCriticalSection(&shared.lock);
+    EXPECT_EQ(shared.lock.RecursionCount, 0u);
     DeleteCriticalSection(&shared.lock);
 }
 
