@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/CivilTime.h"
 #include "kernel/FindSearch.h"
 #include "kernel/HostFiles.h"
 #include "kernel/KernelObject.h"
@@ -18,14 +19,10 @@ using nimbrel::kernel::FindSearch;
 
 namespace {
 
-// 100-nanosecond intervals between 1601-01-01 and 1970-01-01.
-constexpr std::uint64_t UnixEpochAsFileTime = 116444736000000000ULL;
-
+// A host time stamp as the device's FILETIME (100 ns steps since 1601).
 FILETIME FileTimeOf(const struct statx_timestamp& time)
 {
-    const std::int64_t ticks = time.tv_sec * 10000000LL + time.tv_nsec / 100;
-    const auto value = static_cast<std::uint64_t>(ticks + static_cast<std::int64_t>(UnixEpochAsFileTime));
-    return FILETIME{static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
+    return nimbrel::kernel::FileTimeOf(nimbrel::kernel::TicksAt1970 + time.tv_sec * 10'000'000LL + time.tv_nsec / 100);
 }
 
 bool Describe(const std::filesystem::path& path, const std::u16string& name, WIN32_FIND_DATAW& data)
