@@ -9,3 +9,4 @@
 #include "nimbrel/wcrt.h"
 #include "objbase.h"
 #include "oleauto.h"
+#include "nimbrel/winuser_resource.h"
