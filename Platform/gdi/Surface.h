@@ -54,4 +54,9 @@ void SetDeviceContextClip(HDC dc, RECT clip);
 // not positive or memory runs out.
 HICON CreateIconFromPixels(int width, int height, const std::uint32_t* argb);
 
+// The size and pixels of an icon made by CreateIconFromPixels (any of the
+// outputs may be null), for image lists that keep their own copies; false
+// for a handle that is not an icon.
+bool GetIconPixels(HICON icon, int* width, int* height, std::vector<std::uint32_t>* argb);
+
 }  // namespace nimbrel::gdi
