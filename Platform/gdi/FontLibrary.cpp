@@ -4,6 +4,8 @@
 #include FT_FREETYPE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 
 #include <filesystem>
 #include <fstream>
@@ -101,8 +103,13 @@ FontLibrary& FontLibrary::Instance()
 FontLibrary::FontLibrary()
 {
     FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) == 0)
-        library_ = library;
+    if (FT_Init_FreeType(&library) != 0)
+        return;
+    // The fonts' own hinting in both directions: stems snap to whole pixels,
+    // which keeps small text on a 96 DPI screen sharp.
+    FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
+    FT_Property_Set(library, "truetype", "interpreter-version", &interpreter);
+    library_ = library;
 }
 
 FontLibrary::LoadedFile* FontLibrary::Load(FontFile file)
