@@ -1,6 +1,7 @@
 #include "display/FrameBars.h"
 
 #include <algorithm>
+#include <string>
 
 #include "device/Config.h"
 #include "gdi/DeviceMetrics.h"
@@ -112,6 +113,23 @@ int PaintSignal(HDC dc, const RECT& bar, int dpi)
     return left;
 }
 
+// The time in the user's format without seconds, right-aligned before the
+// signal bars; returns where it starts.
+int PaintClock(HDC dc, const RECT& bar, int dpi, int right, const SYSTEMTIME& now)
+{
+    WCHAR text[32] = {};
+    if (GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &now, nullptr, text, 32) <= 0)
+        return right;
+    BarFont font(-gdi::ScaleForDpi(11, dpi), FW_NORMAL);
+    HGDIOBJ previous = SelectObject(dc, font.Get());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, int(std::char_traits<char16_t>::length(text)), &size);
+    RECT area{right - size.cx, bar.top, right, bar.bottom};
+    DrawTextW(dc, text, -1, &area, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    return area.left;
+}
+
 void PaintLabel(HDC dc, const SoftKey& key, RECT area, UINT alignment)
 {
     SetTextColor(dc, key.enabled ? softKeyText : softKeyDisabled);
@@ -121,7 +139,8 @@ void PaintLabel(HDC dc, const SoftKey& key, RECT area, UINT alignment)
 
 }  // namespace
 
-void PaintCaption(gdi::Surface& surface, const FrameLayout& layout, int dpi, const std::u16string& title)
+void PaintCaption(
+    gdi::Surface& surface, const FrameLayout& layout, int dpi, const std::u16string& title, const SYSTEMTIME& now)
 {
     const RECT& bar = layout.caption;
     if (bar.bottom <= bar.top)
@@ -130,12 +149,13 @@ void PaintCaption(gdi::Surface& surface, const FrameLayout& layout, int dpi, con
     HDC dc = context.Get();
     FillGradient(dc, bar, GetSysColor(COLOR_GRADIENTACTIVECAPTION), GetSysColor(COLOR_ACTIVECAPTION));
     FillSolid(dc, RECT{bar.left, bar.bottom - gdi::ScaleForDpi(1, dpi), bar.right, bar.bottom}, RGB(12, 32, 72));
-    const int statusLeft = PaintSignal(dc, bar, dpi);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+    const int signalLeft = PaintSignal(dc, bar, dpi);
+    const int statusLeft = PaintClock(dc, bar, dpi, signalLeft - gdi::ScaleForDpi(5, dpi), now);
 
     BarFont font(-gdi::ScaleForDpi(12, dpi), FW_BOLD);
     HGDIOBJ previous = SelectObject(dc, font.Get());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
     RECT text{bar.left + gdi::ScaleForDpi(5, dpi), bar.top, statusLeft - gdi::ScaleForDpi(6, dpi), bar.bottom};
     DrawTextW(dc, title.c_str(), int(title.size()), &text,
         DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);

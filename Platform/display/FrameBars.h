@@ -9,7 +9,9 @@
 
 namespace nimbrel::display {
 
-void PaintCaption(gdi::Surface& surface, const FrameLayout& layout, int dpi, const std::u16string& title);
+// `now` is the device's local time for the clock at the caption's right.
+void PaintCaption(
+    gdi::Surface& surface, const FrameLayout& layout, int dpi, const std::u16string& title, const SYSTEMTIME& now);
 void PaintSoftKeys(gdi::Surface& surface, const FrameLayout& layout, int dpi, const SoftKey& left, const SoftKey& right);
 
 }  // namespace nimbrel::display

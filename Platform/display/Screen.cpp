@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "device/Config.h"
 #include "device/DeviceDirectory.h"
 #include "display/Backend.h"
 #include "display/FrameBars.h"
@@ -22,6 +21,8 @@ struct ScreenState {
     FrameLayout layout{};
     gdi::Surface surface;
     std::unique_ptr<Backend> backend;
+    std::u16string title;
+    SYSTEMTIME shownTime{};  // the minute the caption's clock shows
 };
 
 ScreenState& State()
@@ -40,6 +41,18 @@ FrameLayout ComputeLayout(int width, int height, int dpi)
     layout.softKeys = RECT{0, height - softKeys, width, height};
     layout.client = RECT{0, caption, width, height - softKeys};
     return layout;
+}
+
+bool SameMinute(const SYSTEMTIME& a, const SYSTEMTIME& b)
+{
+    return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay && a.wHour == b.wHour &&
+        a.wMinute == b.wMinute;
+}
+
+void RepaintCaption(ScreenState& state)
+{
+    GetLocalTime(&state.shownTime);
+    PaintCaption(state.surface, state.layout, state.dpi, state.title, state.shownTime);
 }
 
 std::unique_ptr<Backend> MakeConfiguredBackend()
@@ -68,7 +81,8 @@ ScreenState& Current()
     if (!state.backend)
         state.backend = MakeConfiguredBackend();
     state.ready = true;
-    PaintCaption(state.surface, state.layout, state.dpi, u"");
+    state.title.clear();
+    RepaintCaption(state);
     PaintSoftKeys(state.surface, state.layout, state.dpi, SoftKey{u"", true}, SoftKey{u"", true});
     return state;
 }
@@ -94,7 +108,21 @@ void DrawCaption(const std::u16string& title)
     ScreenState& state = State();
     std::lock_guard lock(state.mutex);
     Current();
-    PaintCaption(state.surface, state.layout, state.dpi, title);
+    state.title = title;
+    RepaintCaption(state);
+}
+
+bool RefreshCaptionClock()
+{
+    ScreenState& state = State();
+    std::lock_guard lock(state.mutex);
+    Current();
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    if (SameMinute(now, state.shownTime))
+        return false;
+    RepaintCaption(state);
+    return true;
 }
 
 void DrawSoftKeys(const SoftKey& left, const SoftKey& right)

@@ -41,6 +41,11 @@ struct SoftKey {
 void DrawCaption(const std::u16string& title);
 void DrawSoftKeys(const SoftKey& left, const SoftKey& right);
 
+// The caption bar also shows the device's local time. Repaints the caption
+// with its last title when the minute shown is no longer the current one and
+// returns true (the caller then presents the screen); false when it is.
+bool RefreshCaptionClock();
+
 // Tells the backend that the framebuffer changed.
 void Present();
 

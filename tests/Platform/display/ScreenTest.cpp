@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "device/Clock.h"
 #include "device/Config.h"
 #include "display/Backend.h"
 #include "display/Screen.h"
@@ -183,6 +184,23 @@ TEST_P(ScreenAtDpi, PngHoldsTheFrame)
 INSTANTIATE_TEST_SUITE_P(Display, ScreenAtDpi,
     ::testing::Values(ScreenCase{"qvga_96dpi", 240, 320, 96, 20, 26}, ScreenCase{"vga_192dpi", 480, 640, 192, 40, 52}),
     test::NameOfCase());
+
+TEST(CaptionClock, RepaintsWhenTheMinuteChanges)
+{
+    test::TempDevice device;
+    device::SetClock(1767225600LL * 1000000 + 30 * 1000000);  // half a minute past a full minute
+    device::FreezeClock();
+    DrawCaption(u"Nimbrel");
+    const gdi::Surface before = ScreenSurface();
+    EXPECT_FALSE(RefreshCaptionClock()) << "same minute";
+
+    device::AdvanceClock(40LL * 1000000);
+    EXPECT_TRUE(RefreshCaptionClock());
+    const FrameLayout& layout = Layout();
+    EXPECT_TRUE(RowsDiffer(before, ScreenSurface(), layout.caption.top, layout.caption.bottom));
+    EXPECT_FALSE(RowsDiffer(before, ScreenSurface(), layout.caption.bottom, layout.screen.bottom));
+    EXPECT_FALSE(RefreshCaptionClock());
+}
 
 TEST(Png, UnwritablePathFailsWithReason)
 {
