@@ -86,7 +86,9 @@ int DrawTextChecked(DeviceContext& context, std::u16string_view text, RECT& rect
     const long long lineHeight =
         font.Metrics().height + ((format & DT_EXTERNALLEADING) ? font.Metrics().externalLeading : 0);
     const long long width = std::max<long long>(0, (long long)rect.right - rect.left);
-    const TextLayout layout = LayOutText(font, text, format, width, tabWidth);
+    // Measuring asks for the text's natural size, so nothing is shortened then.
+    const UINT layoutFormat = (format & DT_CALCRECT) ? (format & ~UINT(DT_END_ELLIPSIS)) : format;
+    const TextLayout layout = LayOutText(font, text, layoutFormat, width, tabWidth);
     const long long count = (long long)layout.lines.size();
     const long long height = count * lineHeight;
 

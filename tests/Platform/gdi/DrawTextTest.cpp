@@ -172,6 +172,10 @@ TEST_F(DrawTextLines, CalcRectMeasuresWithoutDrawing)
     EXPECT_EQ(wrapped.bottom, 2 * cell);
     EXPECT_LT(wrapped.right, width);
 
+    RECT natural{0, 0, 10, 0};
+    DrawTextW(canvas.dc, u"Not shortened", -1, &natural, DT_CALCRECT | DT_SINGLELINE | DT_END_ELLIPSIS);
+    EXPECT_EQ(natural.right, TextWidth(canvas.dc, u"Not shortened"));
+
     RECT empty{3, 3, 50, 50};
     EXPECT_EQ(DrawTextW(canvas.dc, u"", -1, &empty, DT_CALCRECT), 0);
     EXPECT_EQ(empty, (RECT{3, 3, 3, 3}));
@@ -242,6 +246,33 @@ TEST_F(DrawTextLines, OpaqueModeFillsTheTextCellTransparentLeavesIt)
         }
     }
     EXPECT_TRUE(dark);
+}
+
+TEST_F(DrawTextLines, StylesChangeTheGlyphs)
+{
+    auto draw = [](LONG height, auto style) {
+        Canvas canvas(60, 30);
+        LOGFONTW logFont{};
+        logFont.lfHeight = height;
+        style(logFont);
+        HFONT font = CreateFontIndirectW(&logFont);
+        HGDIOBJ previous = SelectObject(canvas.dc, font);
+        RECT rect{2, 2, 60, 30};
+        DrawTextW(canvas.dc, u"lo", -1, &rect, DT_SINGLELINE);
+        SelectObject(canvas.dc, previous);
+        DeleteObject(font);
+        return std::make_pair(canvas.surface.pixels, canvas.Changed());
+    };
+    const auto plain = draw(cell, [](LOGFONTW&) {});
+    const auto italic = draw(cell, [](LOGFONTW& f) { f.lfItalic = 1; });
+    const auto underline = draw(cell, [](LOGFONTW& f) { f.lfUnderline = 1; });
+    const auto struck = draw(cell, [](LOGFONTW& f) { f.lfStrikeOut = 1; });
+    const auto mono = draw(cell, [](LOGFONTW& f) { f.lfPitchAndFamily = FIXED_PITCH | FF_MODERN; });
+    EXPECT_NE(italic.first, plain.first);
+    EXPECT_GT(underline.second.bottom, plain.second.bottom);
+    EXPECT_NE(struck.first, plain.first);
+    EXPECT_EQ(struck.second.bottom, plain.second.bottom) << "the strike-out runs through the letters";
+    EXPECT_NE(mono.first, plain.first);
 }
 
 TEST_F(DrawTextLines, TextOutsideTheClipIsNotRecorded)
