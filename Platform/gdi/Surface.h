@@ -40,8 +40,15 @@ public:
 };
 
 // A device context on a surface: logical (0,0) is at `origin` on the surface,
-// and nothing is drawn outside `clip` (surface coordinates). `recorder` may be
-// null. The context belongs to the caller until DestroyDeviceContext.
+// and nothing is drawn outside `clip` (surface coordinates) or the surface.
+// `recorder` may be null; it receives every text the context draws that is
+// at least partly inside the clip (DrawTextW: one record per call, wrapped
+// lines joined by a blank; ExtTextOutW/TextOutW: one per call). The context
+// starts with the system font, the white brush and the black pen, black text
+// on a white background in opaque mode, at position (0,0). Null for a null
+// surface. The surface must outlive the context; the context belongs to the
+// caller until DestroyDeviceContext, which releases the objects selected in
+// it (they can then be deleted).
 HDC CreateDeviceContext(Surface* surface, POINT origin, RECT clip, TextRecorder* recorder);
 void DestroyDeviceContext(HDC dc);
 
