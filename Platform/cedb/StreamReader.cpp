@@ -32,6 +32,7 @@ void StreamReader::Restore(const StreamPosition& position)
 DWORD StreamReader::Next(std::vector<std::uint8_t>& message, unsigned char& tag,
                          std::span<const std::uint8_t> additionalData)
 {
+    forged_ = false;
     if (AtEnd())
         return ERROR_HANDLE_EOF;
     std::uint8_t length[4];
@@ -50,8 +51,10 @@ DWORD StreamReader::Next(std::vector<std::uint8_t>& message, unsigned char& tag,
         return error == ERROR_HANDLE_EOF ? ERROR_INVALID_DATA : error;
     message.resize(cipherBytes - overhead);
     if (crypto_secretstream_xchacha20poly1305_pull(&*state_, message.data(), nullptr, &tag, cipher_.data(),
-                                                   cipherBytes, additionalData.data(), additionalData.size()) != 0)
+                                                   cipherBytes, additionalData.data(), additionalData.size()) != 0) {
+        forged_ = true;
         return ERROR_INVALID_DATA;
+    }
     return ERROR_SUCCESS;
 }
 

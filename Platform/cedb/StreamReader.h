@@ -35,16 +35,21 @@ public:
 
     // The next message and its tag: ERROR_SUCCESS, ERROR_HANDLE_EOF when the
     // file ends where a frame would start, ERROR_INVALID_DATA for a frame
-    // that is cut short, too long or fails to authenticate.
+    // that is cut short, too long or fails to authenticate (Forged() tells
+    // the last apart).
     DWORD Next(std::vector<std::uint8_t>& message, unsigned char& tag,
                std::span<const std::uint8_t> additionalData = {});
     bool AtEnd() const { return reader_.Offset() >= fileSize_; }
+    // Whether the last failure of Next was a whole frame that did not
+    // authenticate: with the first frame, a wrong key.
+    bool Forged() const { return forged_; }
 
 private:
     FileReader reader_;
     std::uint64_t fileSize_;
     Wiped<crypto_secretstream_xchacha20poly1305_state> state_;
     std::vector<std::uint8_t> cipher_;
+    bool forged_ = false;
 };
 
 }  // namespace nimbrel::cedb
