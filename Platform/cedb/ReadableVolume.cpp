@@ -67,7 +67,7 @@ DWORD ReadableVolume::Verify(std::span<const std::uint8_t> password)
     std::vector<std::uint8_t> message;
     unsigned char tag = 0;
     if (const DWORD error = stream.Next(message, tag, std::span(bytes).first(AuthenticatedHeaderBytes)))
-        return error == ERROR_INVALID_DATA ? ERROR_INVALID_PASSWORD : Damaged(error);
+        return stream.Forged() ? ERROR_INVALID_PASSWORD : Damaged(error);
     ByteReader reader(message);
     std::uint8_t type = 0;
     std::uint32_t databaseCount = 0;
