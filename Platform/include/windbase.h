@@ -232,6 +232,9 @@ WINBASEAPI BOOL WINAPI CeMountDBVolEx(PCEGUID pGuid, LPWSTR lpszVol, CEVOLUMEOPT
 WINBASEAPI BOOL WINAPI CeUnmountDBVol(PCEGUID pGuid);
 
 // Creates a database in a volume mounted for writing; its object id, or 0.
+// The name must be marked valid; the first wNumSortOrder entries of
+// rgSortSpecs are its sort orders. Every sort key must be one of the
+// properties, and a record must carry every DB_PROP_NOTNULL property.
 WINBASEAPI CEOID WINAPI CeCreateDatabaseWithProps(PCEGUID pGuid, CEDBASEINFOEX* pInfo, DWORD cProps,
                                                   CEPROPSPEC* prgProps);
 
