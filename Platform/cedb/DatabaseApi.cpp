@@ -13,8 +13,7 @@
 #include "cedb/SecretKey.h"
 #include "cedb/VolumeTable.h"
 #include "cedb/WritableVolume.h"
-#include "device/DeviceDirectory.h"
-#include "kernel/DevicePath.h"
+#include "kernel/HostFiles.h"
 
 using namespace nimbrel;
 using namespace nimbrel::cedb;
@@ -146,9 +145,8 @@ BOOL WINAPI CeMountDBVolEx(PCEGUID pGuid, LPWSTR lpszVol, CEVOLUMEOPTIONS* pOpti
         if (const DWORD error = ReadPassword(pOptions, password))
             return Fail(error, FALSE);
         std::filesystem::path path;
-        if (const DWORD error = kernel::DevicePathToHost(lpszVol, path))
+        if (const DWORD error = kernel::HostPathOf(lpszVol, path))
             return Fail(error, FALSE);
-        device::EnsureLayout();
         std::shared_ptr<Volume> volume;
         if (const DWORD error = MountVolume(path, dwFlags, password, volume))
             return Fail(error, FALSE);

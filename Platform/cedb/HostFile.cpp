@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "kernel/HostFiles.h"
 #include "winerror.h"
 
 namespace nimbrel::cedb {
@@ -35,49 +36,15 @@ void HostFile::Close()
     fd_ = -1;
 }
 
-DWORD ErrorFromErrno(int error, DWORD otherwise)
-{
-    switch (error) {
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        return ERROR_ACCESS_DENIED;
-    case EEXIST:
-        return ERROR_FILE_EXISTS;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return ERROR_DISK_FULL;
-    case ENAMETOOLONG:
-        return ERROR_FILENAME_EXCED_RANGE;
-    case EMFILE:
-    case ENFILE:
-        return ERROR_TOO_MANY_OPEN_FILES;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    default:
-        return otherwise;
-    }
-}
-
 DWORD HostFile::OpenForReading(const std::filesystem::path& path, HostFile& file)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT && !std::filesystem::is_directory(path.parent_path()))
-            return ERROR_PATH_NOT_FOUND;
-        return ErrorFromErrno(error, ERROR_CANTOPEN);
-    }
+    if (fd < 0)
+        return kernel::PathErrorFromErrno(errno, path);
     HostFile opened(fd);
     struct stat status {};
     if (::fstat(fd, &status) != 0)
-        return ErrorFromErrno(errno, ERROR_CANTOPEN);
+        return kernel::ErrorFromErrno(errno);
     if (!S_ISREG(status.st_mode))
         return ERROR_ACCESS_DENIED;
     file = std::move(opened);
@@ -88,10 +55,8 @@ DWORD HostFile::CreateBeside(const std::filesystem::path& sibling, HostFile& fil
 {
     std::string pattern = sibling.string() + ".~XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        return error == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(error, ERROR_CANTWRITE);
-    }
+    if (fd < 0)
+        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : kernel::ErrorFromErrno(errno);
     file = HostFile(fd);
     created = pattern;
     return ERROR_SUCCESS;
@@ -101,10 +66,8 @@ DWORD HostFile::CreateAnonymous(const std::filesystem::path& folder, HostFile& f
 {
     std::string pattern = (folder / ".~spool-XXXXXX").string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        return error == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(error, ERROR_CANTWRITE);
-    }
+    if (fd < 0)
+        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : kernel::ErrorFromErrno(errno);
     ::unlink(pattern.c_str());
     file = HostFile(fd);
     return ERROR_SUCCESS;
@@ -119,7 +82,7 @@ DWORD HostFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            return ErrorFromErrno(errno, ERROR_READ_FAULT);
+            return kernel::ErrorFromErrno(errno);
         }
         if (count == 0)
             break;
@@ -137,7 +100,7 @@ DWORD HostFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t si
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            return ErrorFromErrno(errno, ERROR_WRITE_FAULT);
+            return kernel::ErrorFromErrno(errno);
         }
         written += static_cast<std::size_t>(count);
     }
@@ -148,7 +111,7 @@ DWORD HostFile::Size(std::uint64_t& size) const
 {
     struct stat status {};
     if (::fstat(fd_, &status) != 0)
-        return ErrorFromErrno(errno, ERROR_READ_FAULT);
+        return kernel::ErrorFromErrno(errno);
     size = static_cast<std::uint64_t>(status.st_size);
     return ERROR_SUCCESS;
 }
@@ -156,14 +119,14 @@ DWORD HostFile::Size(std::uint64_t& size) const
 DWORD HostFile::Sync()
 {
     if (::fsync(fd_) != 0)
-        return ErrorFromErrno(errno, ERROR_WRITE_FAULT);
+        return kernel::ErrorFromErrno(errno);
     return ERROR_SUCCESS;
 }
 
 DWORD ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     if (::rename(from.c_str(), to.c_str()) != 0)
-        return ErrorFromErrno(errno, ERROR_CANTWRITE);
+        return kernel::ErrorFromErrno(errno);
     // The rename is only durable once the folder that holds both names is.
     const int folder = ::open(to.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {

@@ -43,9 +43,6 @@ private:
     int fd_ = -1;
 };
 
-// The platform's error code for a host errno value.
-DWORD ErrorFromErrno(int error, DWORD otherwise);
-
 // Renames over an existing file and makes the rename durable.
 DWORD ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -9,6 +9,7 @@
 #include "cedb/KeyDerivation.h"
 #include "cedb/StreamWriter.h"
 #include "device/Clock.h"
+#include "kernel/CivilTime.h"
 #include "winerror.h"
 
 namespace nimbrel::cedb {
@@ -16,10 +17,7 @@ namespace {
 
 FILETIME NowAsFileTime()
 {
-    // Microseconds since 1970 to 100-nanosecond units since 1601.
-    constexpr std::int64_t EpochDifferenceMicros = 11'644'473'600LL * 1'000'000;
-    const auto units = static_cast<std::uint64_t>(device::NowMicros() + EpochDifferenceMicros) * 10;
-    return {static_cast<DWORD>(units), static_cast<DWORD>(units >> 32)};
+    return kernel::FileTimeOf(kernel::TicksFromMicros(device::NowMicros()));
 }
 
 }  // namespace

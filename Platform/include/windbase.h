@@ -34,22 +34,8 @@ typedef CEPROPID* PCEPROPID;
 #define CEVT_FILETIME 64
 #define CEVT_BLOB 65
 
-// Creation dispositions of CeMountDBVolEx; the same values as the file functions'.
-#ifndef CREATE_NEW
-#define CREATE_NEW 1
-#endif
-#ifndef CREATE_ALWAYS
-#define CREATE_ALWAYS 2
-#endif
-#ifndef OPEN_EXISTING
-#define OPEN_EXISTING 3
-#endif
-#ifndef OPEN_ALWAYS
-#define OPEN_ALWAYS 4
-#endif
-#ifndef TRUNCATE_EXISTING
-#define TRUNCATE_EXISTING 5
-#endif
+// CeMountDBVolEx takes the creation dispositions of the file functions
+// (CREATE_NEW ... OPEN_ALWAYS, winbase.h).
 
 // The identifier of a mounted volume.
 typedef struct _CEGUID {
