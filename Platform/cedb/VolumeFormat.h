@@ -22,9 +22,14 @@
 //   'V'  volume: u32 number of databases, u32 next object id. The first
 //        message; the header bytes 0-47 are its additional data, so a header
 //        that was changed fails to authenticate like a wrong password.
-//   'D'  database: its definition (DatabaseDefinition::Encode). It is followed
-//        by its records once for every sort order it has (once in written
-//        order when it has none), each copy in that order.
+//   'D'  database: u32 object id, the name (u32 count and UTF-16LE units),
+//        u32 type, u32 number of records, u32 size of its records, FILETIME
+//        of the last change (u32 low, u32 high), u16 number of property
+//        definitions and each as u32 property id and u32 flags (ascending
+//        ids), u16 number of sort orders and each as u16 number of keys and
+//        each key as u32 property id and u32 sort flags. It is followed by
+//        its records once for every sort order it has (once in written order
+//        when it has none), each copy in that order.
 //   'R'  record: u32 object id, u16 number of values, then each value as
 //        u32 property id and the value by the id's type: 2 bytes (I2, UI2),
 //        4 bytes (I4, UI4, BOOL), 8 bytes (R8, FILETIME), u32 count and the
