@@ -1,11 +1,14 @@
-// Mutated volume files fed to the mount and the reader, and mutated record
-// and definition messages fed to their decoders: nothing crashes, and no
-// mutated file mounts.
+// Mutated volume files fed to the mount and the reader, volumes sealed
+// properly around mutated content, and mutated record and definition
+// messages fed to their decoders: nothing crashes, no mutated file mounts,
+// and content that is authentic but malformed is refused as damaged.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <random>
+
+#include <sodium.h>
 
 #include "VolumeFixture.h"
 #include "cedb/ByteCodec.h"
@@ -93,13 +96,16 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    void WriteBytesTo(const Bytes& bytes)
+    {
+        std::ofstream out(HostPath(VolumePath), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
     // Mounts the bytes and, when that works, reads everything.
     bool MountAndRead(const Bytes& bytes)
     {
-        {
-            std::ofstream out(HostPath(VolumePath), std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        }
+        WriteBytesTo(bytes);
         CEGUID guid{};
         if (!Mount(VolumePath, Password, OPEN_EXISTING, guid))
             return false;
@@ -125,6 +131,140 @@ TEST_F(Fuzzing, MutatedVolumesNeverMount)
         EXPECT_FALSE(MountAndRead(mutated)) << "mutation " << i;
     }
     EXPECT_GT(tried, 1400);
+}
+
+// Seals messages into a volume file as the format describes it, with the
+// cheap key derivation the fixture sets: written here from the format's
+// description, independently of the volume writer.
+Bytes SealVolume(const std::vector<Bytes>& messages, std::u16string_view password)
+{
+    Bytes file = {'N', 'B', 'C', 'E', 'D', 'B', 'V', 0x1A, 1, 0, 0, 0, 2, 0, 0, 0};
+    auto put64 = [&](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i)
+            file.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    put64(crypto_pwhash_OPSLIMIT_MIN);
+    put64(crypto_pwhash_MEMLIMIT_MIN);
+    std::uint8_t salt[crypto_pwhash_SALTBYTES];
+    randombytes_buf(salt, sizeof salt);
+    file.insert(file.end(), salt, salt + sizeof salt);
+    const Bytes authenticated = file;
+
+    Bytes passwordBytes;
+    for (char16_t unit : password) {
+        passwordBytes.push_back(static_cast<std::uint8_t>(unit));
+        passwordBytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    std::uint8_t key[32];
+    EXPECT_EQ(crypto_pwhash(key, sizeof key, reinterpret_cast<const char*>(passwordBytes.data()), passwordBytes.size(),
+                            salt, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2ID13),
+              0);
+    crypto_secretstream_xchacha20poly1305_state state;
+    std::uint8_t header[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
+    crypto_secretstream_xchacha20poly1305_init_push(&state, header, key);
+    file.insert(file.end(), header, header + sizeof header);
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const Bytes& message = messages[i];
+        Bytes cipher(message.size() + crypto_secretstream_xchacha20poly1305_ABYTES);
+        const bool first = i == 0;
+        const bool last = i + 1 == messages.size();
+        crypto_secretstream_xchacha20poly1305_push(
+            &state, cipher.data(), nullptr, message.data(), message.size(), first ? authenticated.data() : nullptr,
+            first ? authenticated.size() : 0,
+            last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+        for (int b = 0; b < 4; ++b)
+            file.push_back(static_cast<std::uint8_t>(cipher.size() >> (8 * b)));
+        file.insert(file.end(), cipher.begin(), cipher.end());
+    }
+    return file;
+}
+
+// The messages of a volume with one "SMS" database of `records` messages.
+std::vector<Bytes> VolumeMessages(int records)
+{
+    cedb::DatabaseDefinition definition;
+    definition.oid = 1;
+    definition.name = u"SMS";
+    definition.properties = {{PropFolder, DB_PROP_NOTNULL}, {PropTime, DB_PROP_NOTNULL}, {PropRecipientName, 0},
+                             {PropRecipientNumber, 0}, {PropSenderName, 0}, {PropSenderNumber, 0}, {PropText, 0},
+                             {PropRead, 0}};
+    definition.sortOrders = {{{{PropTime, CEDB_SORT_DESCENDING}}}};
+    definition.recordCount = static_cast<DWORD>(records);
+    std::vector<Bytes> messages(2);
+    cedb::ByteWriter volume(messages[0]);
+    volume.U8('V');
+    volume.U32(1);
+    volume.U32(static_cast<std::uint32_t>(2 + records));
+    cedb::ByteWriter database(messages[1]);
+    database.U8('D');
+    definition.Encode(database);
+    for (int i = 0; i < records; ++i) {
+        std::u16string text(static_cast<std::size_t>(3 + i), u'm');
+        auto values = MessageValues(i % 2, 900 - i, text, 1);
+        messages.emplace_back();
+        EXPECT_EQ(cedb::EncodeRecord(static_cast<CEOID>(2 + i), values.data(), 8, definition, messages.back()),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+    }
+    Bytes end;
+    cedb::ByteWriter endWriter(end);
+    endWriter.U8('E');
+    endWriter.U32(1);
+    endWriter.U64(static_cast<std::uint64_t>(records));
+    messages.push_back(end);
+    return messages;
+}
+
+TEST_F(Fuzzing, AuthenticContentThatIsMalformedIsRefusedAsDamaged)
+{
+    const auto messages = VolumeMessages(5);
+    // The volume sealed from the format's description mounts and reads.
+    WriteBytesTo(SealVolume(messages, Password));
+    CEGUID guid = MustMount(VolumePath, Password, OPEN_EXISTING);
+    HANDLE database = Open(guid, u"SMS");
+    EXPECT_EQ(ReadAll(database).size(), 5u);
+    CloseHandle(database);
+    CeUnmountDBVol(&guid);
+
+    Mutator mutator(0xC0FFEE);
+    int refused = 0;
+    for (int i = 0; i < 600; ++i) {
+        std::vector<Bytes> changed = messages;
+        switch (mutator.Below(4)) {
+        case 0: {
+            auto& message = changed[mutator.Below(changed.size())];
+            message = mutator.Mutate(message);
+            break;
+        }
+        case 1:
+            changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(mutator.Below(changed.size())));
+            break;
+        case 2: {
+            const std::size_t at = mutator.Below(changed.size());
+            changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(at), changed[at]);
+            break;
+        }
+        case 3:
+            std::swap(changed[mutator.Below(changed.size())], changed[mutator.Below(changed.size())]);
+            break;
+        }
+        if (changed.empty() || changed == messages)
+            continue;
+        WriteBytesTo(SealVolume(changed, Password));
+        if (Mount(VolumePath, Password, OPEN_EXISTING, guid)) {
+            // A change that still makes a whole volume (a text changed, say)
+            // mounts; everything in it can be read.
+            database = Open(guid, u"SMS");
+            if (database != INVALID_HANDLE_VALUE) {
+                ReadAll(database);
+                CloseHandle(database);
+            }
+            CeUnmountDBVol(&guid);
+            continue;
+        }
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA)) << "mutation " << i;
+        ++refused;
+    }
+    EXPECT_GT(refused, 300);
 }
 
 TEST_F(Fuzzing, DecodersRejectOrAcceptMutatedMessagesSafely)
