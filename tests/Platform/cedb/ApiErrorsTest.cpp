@@ -143,7 +143,9 @@ std::vector<ErrorCase> BadHandleCases()
         {"Closed", [](Scene& s) { return s.closed; }},
         {"OfUnmountedVolume", [](Scene& s) { return s.unmounted; }},
     };
-    for (const auto& [name, handle] : handles) {
+    for (const auto& entry : handles) {
+        const std::string& name = entry.first;
+        const std::function<HANDLE(Scene&)> handle = entry.second;
         cases.push_back({"Write" + name, [handle](Scene& s) { return Write(handle(s)) == 0; }, ERROR_INVALID_HANDLE});
         cases.push_back({"Read" + name, [handle](Scene& s) { return Read(handle(s)) == 0; }, ERROR_INVALID_HANDLE});
         cases.push_back({"Seek" + name,
