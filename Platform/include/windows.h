@@ -9,4 +9,6 @@
 #include "nimbrel/wcrt.h"
 #include "objbase.h"
 #include "oleauto.h"
+#include "wingdi.h"
+#include "nimbrel/winuser_draw.h"
 #include "windbase.h"
