@@ -1,0 +1,130 @@
+#include "display/SdlEvents.h"
+
+#include <algorithm>
+
+#include "kernel/Unicode.h"
+
+namespace nimbrel::display {
+namespace {
+
+// The platform's virtual key codes of the device keys. Named here rather
+// than taken from the window headers, which belong to the area above.
+constexpr UINT kVkReturn = 0x0D;  // Action
+constexpr UINT kVkEscape = 0x1B;  // Back
+constexpr UINT kVkLeft = 0x25;
+constexpr UINT kVkUp = 0x26;
+constexpr UINT kVkRight = 0x27;
+constexpr UINT kVkDown = 0x28;
+constexpr UINT kVkLWin = 0x5B;  // Home
+constexpr UINT kVkF1 = 0x70;    // left soft key
+constexpr UINT kVkF2 = 0x71;    // right soft key
+constexpr UINT kVkF3 = 0x72;    // Talk
+constexpr UINT kVkF4 = 0x73;    // End
+
+std::optional<InputEvent> KeyEvent(const SDL_KeyboardEvent& key, InputEvent::Kind kind)
+{
+    const auto platformKey = PlatformKeyOf(key.keysym.sym);
+    if (!platformKey)
+        return std::nullopt;
+    InputEvent event;
+    event.kind = kind;
+    event.virtualKey = *platformKey;
+    return event;
+}
+
+std::optional<InputEvent> TextEvent(const SDL_TextInputEvent& text)
+{
+    InputEvent event;
+    event.kind = InputEvent::Kind::Text;
+    event.text = kernel::FromUtf8(text.text);
+    if (event.text.empty())
+        return std::nullopt;
+    return event;
+}
+
+std::optional<InputEvent> TapEvent(const SDL_MouseButtonEvent& button, const WindowGeometry& geometry, bool down)
+{
+    if (button.button != SDL_BUTTON_LEFT || geometry.scale < 1 || geometry.width < 1 || geometry.height < 1)
+        return std::nullopt;
+    // Floor division, so that a point left of or above the window stays outside.
+    auto unscale = [&](int coordinate) {
+        return coordinate >= 0 ? coordinate / geometry.scale : -((-coordinate + geometry.scale - 1) / geometry.scale);
+    };
+    POINT point{unscale(button.x - geometry.left), unscale(button.y - geometry.top)};
+    const bool inside = point.x >= 0 && point.x < geometry.width && point.y >= 0 && point.y < geometry.height;
+    if (down && !inside)
+        return std::nullopt;
+    point.x = std::clamp<LONG>(point.x, 0, geometry.width - 1);
+    point.y = std::clamp<LONG>(point.y, 0, geometry.height - 1);
+    InputEvent event;
+    event.kind = down ? InputEvent::Kind::TapDown : InputEvent::Kind::TapUp;
+    event.point = point;
+    return event;
+}
+
+InputEvent CloseEvent()
+{
+    InputEvent event;
+    event.kind = InputEvent::Kind::Close;
+    return event;
+}
+
+}  // namespace
+
+std::optional<UINT> PlatformKeyOf(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_F1:
+        return kVkF1;
+    case SDLK_F2:
+        return kVkF2;
+    case SDLK_F3:
+        return kVkF3;
+    case SDLK_F4:
+        return kVkF4;
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+        return kVkEscape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return kVkReturn;
+    case SDLK_UP:
+        return kVkUp;
+    case SDLK_DOWN:
+        return kVkDown;
+    case SDLK_LEFT:
+        return kVkLeft;
+    case SDLK_RIGHT:
+        return kVkRight;
+    case SDLK_HOME:
+        return kVkLWin;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<InputEvent> TranslateEvent(const SDL_Event& event, const WindowGeometry& geometry)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        return KeyEvent(event.key, InputEvent::Kind::KeyDown);
+    case SDL_KEYUP:
+        return KeyEvent(event.key, InputEvent::Kind::KeyUp);
+    case SDL_TEXTINPUT:
+        return TextEvent(event.text);
+    case SDL_MOUSEBUTTONDOWN:
+        return TapEvent(event.button, geometry, true);
+    case SDL_MOUSEBUTTONUP:
+        return TapEvent(event.button, geometry, false);
+    case SDL_QUIT:
+        return CloseEvent();
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            return CloseEvent();
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace nimbrel::display
