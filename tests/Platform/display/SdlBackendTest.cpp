@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "device/Config.h"
+#include "display/Backend.h"
 #include "display/Input.h"
+#include "display/Screen.h"
 #include "display/SdlBackend.h"
 #include "display/SdlEvents.h"
 #include "support/CaseName.h"
@@ -311,6 +314,51 @@ TEST(SdlBackend, RefusesWhatItCannotShow)
     error.clear();
     EXPECT_EQ(SdlBackend::Open(Offscreen(24, 32, 2), &error), nullptr) << "one window per process";
     EXPECT_NE(error, "");
+}
+
+class ConfiguredScreen : public ::testing::Test {
+protected:
+    // The window the configuration opened closes with the test.
+    ~ConfiguredScreen() override { SetBackend(nullptr); }
+
+    test::TempDevice device;
+};
+
+TEST_F(ConfiguredScreen, SdlBackendShowsTheFramebufferAtTheConfiguredScale)
+{
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    device::SetConfig("display.backend", "sdl");
+    device::SetConfig("display.scale", "3");
+    auto* backend = dynamic_cast<SdlBackend*>(&CurrentBackend());
+    ASSERT_NE(backend, nullptr) << CurrentBackend().Name();
+    EXPECT_EQ(backend->Scale(), 3);
+
+    gdi::Surface& screen = ScreenSurface();
+    const RECT client = Layout().client;
+    for (LONG y = client.top; y < client.top + 10; ++y)
+        screen.pixels[std::size_t(y) * screen.width + 5] = 0xFF0000;
+    Present();
+    const auto window = backend->ReadWindow(kBound);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(FirstMismatch(*window, screen, 3), "");
+}
+
+TEST_F(ConfiguredScreen, SdlFallsBackToHeadlessWithOneNoteWhenNoWindowOpens)
+{
+    ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
+    device::SetConfig("display.backend", "sdl");
+    ::testing::internal::CaptureStderr();
+    EXPECT_STREQ(CurrentBackend().Name(), "headless");
+    Present();
+    const std::string note = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(note.rfind("nimbrel: no sdl window", 0), 0u) << note;
+    EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 1) << note;
+}
+
+TEST_F(ConfiguredScreen, HeadlessIsTheDefault)
+{
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    EXPECT_STREQ(CurrentBackend().Name(), "headless");
 }
 
 }  // namespace
