@@ -355,6 +355,17 @@ TEST_F(ConfiguredScreen, SdlFallsBackToHeadlessWithOneNoteWhenNoWindowOpens)
     EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 1) << note;
 }
 
+TEST_F(ConfiguredScreen, AnotherDeviceChoosesAgainAndClosesTheWindow)
+{
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    device::SetConfig("display.backend", "sdl");
+    ASSERT_STREQ(CurrentBackend().Name(), "sdl");
+
+    test::TempDevice headlessDevice;
+    EXPECT_STREQ(CurrentBackend().Name(), "headless");
+    EXPECT_NE(SdlBackend::Open(Offscreen(24, 32, 2)), nullptr) << "the first device's window is still open";
+}
+
 TEST_F(ConfiguredScreen, HeadlessIsTheDefault)
 {
     ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
