@@ -82,13 +82,13 @@ class InputLog {
 public:
     InputLog()
     {
-        SetInputHandler([this](const InputEvent& event) {
+        previous_ = SetInputHandler([this](const InputEvent& event) {
             std::lock_guard lock(mutex_);
             events_.push_back(event);
             arrived_.notify_all();
         });
     }
-    ~InputLog() { SetInputHandler(nullptr); }
+    ~InputLog() { SetInputHandler(std::move(previous_)); }
 
     std::vector<InputEvent> WaitFor(std::size_t count)
     {
@@ -98,6 +98,7 @@ public:
     }
 
 private:
+    InputHandler previous_;
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::vector<InputEvent> events_;
