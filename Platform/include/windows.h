@@ -6,3 +6,6 @@
 #include "winbase.h"
 #include "winnls.h"
 #include "winreg.h"
+#include "nimbrel/wcrt.h"
+#include "objbase.h"
+#include "oleauto.h"
