@@ -8,9 +8,9 @@
 #include <exception>
 #include <new>
 
-#include "kernel/KernelObject.h"
+#include "winbase.h"
+
 #include "tapi/LineApp.h"
-#include "tapi/LineEvent.h"
 #include "tapi/VariablePart.h"
 
 namespace {
@@ -110,11 +110,16 @@ LONG WINAPI lineInitializeEx(LPHLINEAPP lineApp, HINSTANCE, LINECALLBACK, LPCWST
 
         auto lines = nimbrel::tapi::ConfiguredLines();
         const auto count = static_cast<DWORD>(lines.size());
-        HANDLE event = nimbrel::kernel::InsertHandle(std::make_shared<nimbrel::tapi::LineEvent>());
+        // The session's event is set while line messages wait. The device
+        // places and offers no calls through telephony, so none is ever
+        // queued and the event stays clear.
+        HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (!event)
+            return LINEERR_OPERATIONFAILED;
         try {
             *lineApp = nimbrel::tapi::InsertLineApp(std::make_shared<LineApp>(std::move(lines), event));
         } catch (...) {
-            nimbrel::kernel::RemoveHandle(event);
+            CloseHandle(event);
             throw;
         }
         *deviceCount = count;
@@ -195,8 +200,9 @@ LONG WINAPI lineShutdown(HLINEAPP lineApp)
         const auto app = nimbrel::tapi::RemoveLineApp(lineApp);
         if (!app)
             return LINEERR_INVALAPPHANDLE;
-        // The application may have closed the event itself already.
-        nimbrel::kernel::RemoveHandle(app->Event());
+        // The application may have closed the event itself already; kernel
+        // handles are never reused, so this cannot close another object.
+        CloseHandle(app->Event());
         return 0;
     });
 }

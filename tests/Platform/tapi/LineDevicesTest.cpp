@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "device/Config.h"
-#include "kernel/KernelObject.h"
+#include "winbase.h"
 #include "support/CaseName.h"
 #include "support/TempDevice.h"
 #include "TapiTesting.h"
@@ -120,19 +120,16 @@ TEST(LineSessions, KeepTheLinesTheyStartedWith)
     EXPECT_EQ(CapsText(dev, dev->dwLineNameOffset, dev->dwLineNameSize), u"Cellular Line");
 }
 
-// The session's event is a kernel object that nothing sets (no line messages
-// arrive) until lineShutdown closes it.
+// The session's event is clear (no line messages arrive) until lineShutdown
+// closes it.
 TEST(LineSessions, HandOutAnEventThatShutdownCloses)
 {
     TempDevice device;
     LineSession session;
     ASSERT_EQ(session.Result(), 0);
-    const auto event = kernel::LookupHandle(session.Event());
-    ASSERT_NE(event, nullptr);
-    EXPECT_TRUE(event->Waitable());
-    EXPECT_FALSE(event->Wait(0));
+    EXPECT_EQ(WaitForSingleObject(session.Event(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
     session.Shutdown();
-    EXPECT_EQ(kernel::LookupHandle(session.Event()), nullptr);
+    EXPECT_EQ(WaitForSingleObject(session.Event(), 0), static_cast<DWORD>(WAIT_FAILED));
 }
 
 }  // namespace
