@@ -41,6 +41,11 @@ constexpr const char* Columns = "SELECT oid, file_as, mobile, home, work FROM pi
 
 }  // namespace
 
+void OpenContactStore()
+{
+    EnsureContactsSchema();
+}
+
 DWORD AddContact(const ContactRecord& contact)
 {
     EnsureContactsSchema();

@@ -25,6 +25,10 @@ struct ContactRecord {
     std::u16string work;
 };
 
+// Opens the contacts of the current device, creating their table when it
+// does not exist yet.
+void OpenContactStore();
+
 // Stores a new contact (its oid field is ignored) and returns its object id.
 DWORD AddContact(const ContactRecord& contact);
 
