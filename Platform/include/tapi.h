@@ -9,15 +9,14 @@
 // holds the fixed part but not the variable part gets the fixed part alone
 // (every variable size and offset 0) and the call still succeeds; the caller
 // grows the buffer to dwNeededSize and asks again. A buffer smaller than the
-// fixed part is refused with LINEERR_STRUCTURETOOSMALL.
+// fixed part is refused with LINEERR_STRUCTURETOOSMALL; dwNeededSize is then
+// still set when the buffer holds that field.
 #pragma once
 
 #include "windef.h"
 #include "winerror.h"
 
 DECLARE_HANDLE(HLINEAPP);
-DECLARE_HANDLE(HLINE);
-DECLARE_HANDLE(HCALL);
 typedef HLINEAPP* LPHLINEAPP;
 
 // The version this device implements; lineInitializeEx and the capability
@@ -25,7 +24,6 @@ typedef HLINEAPP* LPHLINEAPP;
 #define TAPI_CURRENT_VERSION 0x00020000
 
 // Error results; every function returns 0 on success.
-#define LINEERR_ALLOCATED ((LONG)0x80000001)
 #define LINEERR_BADDEVICEID ((LONG)0x80000002)
 #define LINEERR_INCOMPATIBLEAPIVERSION ((LONG)0x8000000C)
 #define LINEERR_INCOMPATIBLEEXTVERSION ((LONG)0x8000000D)
@@ -50,12 +48,10 @@ typedef HLINEAPP* LPHLINEAPP;
 #define STRINGFORMAT_BINARY 0x00000004
 
 #define LINEADDRESSMODE_ADDRESSID 0x00000001
-#define LINEADDRESSMODE_DIALABLEADDR 0x00000002
 
 #define LINEBEARERMODE_VOICE 0x00000001
 #define LINEBEARERMODE_DATA 0x00000010
 
-#define LINEMEDIAMODE_UNKNOWN 0x00000002
 #define LINEMEDIAMODE_INTERACTIVEVOICE 0x00000004
 #define LINEMEDIAMODE_DATAMODEM 0x00000010
 

@@ -17,6 +17,7 @@ namespace {
 
 using nimbrel::tapi::LineApp;
 using nimbrel::tapi::LineDevice;
+using nimbrel::tapi::VariablePart;
 
 template <typename Body>
 LONG Guarded(Body&& body) noexcept
@@ -71,7 +72,7 @@ void FillDevCaps(const LineDevice& line, DWORD deviceId, LINEDEVCAPS& caps)
     caps.dwBearerModes = BearerModes(line);
     caps.dwMediaModes = MediaModes(line);
     caps.dwMaxNumActiveCalls = 1;
-    nimbrel::tapi::VariablePart variable(&caps, sizeof(LINEDEVCAPS));
+    VariablePart variable(&caps, sizeof(LINEDEVCAPS));
     variable.AddText(line.name, caps.dwLineNameSize, caps.dwLineNameOffset);
     variable.Finish();
 }
@@ -87,7 +88,7 @@ void FillAddressCaps(const LineDevice& line, DWORD deviceId, LINEADDRESSCAPS& ca
         LINECALLSTATE_RINGBACK | LINECALLSTATE_CONNECTED | LINECALLSTATE_DISCONNECTED;
     caps.dwMaxNumActiveCalls = 1;
     caps.dwAvailableMediaModes = MediaModes(line);
-    nimbrel::tapi::VariablePart variable(&caps, sizeof(LINEADDRESSCAPS));
+    VariablePart variable(&caps, sizeof(LINEADDRESSCAPS));
     variable.AddText(line.number, caps.dwAddressSize, caps.dwAddressOffset);
     variable.Finish();
 }
@@ -103,8 +104,10 @@ LONG WINAPI lineInitializeEx(LPHLINEAPP lineApp, HINSTANCE, LINECALLBACK, LPCWST
         *lineApp = nullptr;
         if (*apiVersion < TAPI_CURRENT_VERSION)
             return LINEERR_INCOMPATIBLEAPIVERSION;
-        if (params->dwTotalSize < LINEINITIALIZEEXPARAMS_MINSIZE)
+        if (params->dwTotalSize < LINEINITIALIZEEXPARAMS_MINSIZE) {
+            VariablePart::ReportNeeded(params, LINEINITIALIZEEXPARAMS_MINSIZE);
             return LINEERR_STRUCTURETOOSMALL;
+        }
         if (params->dwOptions != LINEINITIALIZEEXOPTION_USEEVENT)
             return LINEERR_INVALPARAM;
 
@@ -164,8 +167,10 @@ LONG WINAPI lineGetDevCaps(HLINEAPP lineApp, DWORD deviceId, DWORD apiVersion, D
             return error;
         if (!devCaps)
             return LINEERR_INVALPOINTER;
-        if (devCaps->dwTotalSize < sizeof(LINEDEVCAPS))
+        if (devCaps->dwTotalSize < sizeof(LINEDEVCAPS)) {
+            VariablePart::ReportNeeded(devCaps, sizeof(LINEDEVCAPS) + VariablePart::TextBytes(line->name));
             return LINEERR_STRUCTURETOOSMALL;
+        }
         FillDevCaps(*line, deviceId, *devCaps);
         return 0;
     });
@@ -187,8 +192,10 @@ LONG WINAPI lineGetAddressCaps(HLINEAPP lineApp, DWORD deviceId, DWORD addressId
             return error;
         if (!addressCaps)
             return LINEERR_INVALPOINTER;
-        if (addressCaps->dwTotalSize < sizeof(LINEADDRESSCAPS))
+        if (addressCaps->dwTotalSize < sizeof(LINEADDRESSCAPS)) {
+            VariablePart::ReportNeeded(addressCaps, sizeof(LINEADDRESSCAPS) + VariablePart::TextBytes(line->number));
             return LINEERR_STRUCTURETOOSMALL;
+        }
         FillAddressCaps(*line, deviceId, *addressCaps);
         return 0;
     });

@@ -1,5 +1,6 @@
 #include "tapi/VariablePart.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace nimbrel::tapi {
@@ -27,11 +28,23 @@ void VariablePart::AddText(std::u16string_view text, DWORD& sizeField, DWORD& of
     texts_.push_back(Pending{std::u16string(text), &sizeField, &offsetField});
 }
 
+DWORD VariablePart::TextBytes(std::u16string_view text)
+{
+    return text.empty() ? 0 : static_cast<DWORD>((text.size() + 1) * sizeof(char16_t));
+}
+
+void VariablePart::ReportNeeded(void* structure, DWORD needed)
+{
+    auto* header = static_cast<Header*>(structure);
+    if (header->dwTotalSize >= offsetof(Header, dwNeededSize) + sizeof(DWORD))
+        header->dwNeededSize = needed;
+}
+
 void VariablePart::Finish()
 {
     std::size_t needed = fixedSize_;
     for (const auto& pending : texts_)
-        needed += (pending.text.size() + 1) * sizeof(char16_t);
+        needed += TextBytes(pending.text);
 
     auto* header = reinterpret_cast<Header*>(base_);
     header->dwNeededSize = static_cast<DWORD>(needed);
@@ -41,7 +54,7 @@ void VariablePart::Finish()
     }
     DWORD offset = fixedSize_;
     for (const auto& pending : texts_) {
-        const DWORD size = static_cast<DWORD>((pending.text.size() + 1) * sizeof(char16_t));
+        const DWORD size = TextBytes(pending.text);
         std::memcpy(base_ + offset, pending.text.c_str(), size);
         *pending.sizeField = size;
         *pending.offsetField = offset;

@@ -26,6 +26,13 @@ public:
     // Writes the texts when they fit and sets dwNeededSize and dwUsedSize.
     void Finish();
 
+    // The bytes a text takes in a variable part: 0 for an empty text.
+    static DWORD TextBytes(std::u16string_view text);
+
+    // For a structure too small for its fixed part: sets dwNeededSize to
+    // needed when the caller's dwTotalSize holds that field.
+    static void ReportNeeded(void* structure, DWORD needed);
+
 private:
     struct Pending {
         std::u16string text;

@@ -171,6 +171,9 @@ TEST_P(LineInitialize, ChecksVersionAndParameters)
     DWORD count = 99;
     const LONG result = lineInitializeEx(&app, nullptr, nullptr, nullptr, &count, &version, &params);
     EXPECT_EQ(result, GetParam().expected);
+    if (result == LINEERR_STRUCTURETOOSMALL) {
+        EXPECT_EQ(params.dwNeededSize, 24u);
+    }
     if (result != 0) {
         EXPECT_EQ(app, nullptr);
         return;
@@ -200,7 +203,7 @@ TEST(LineInitializeEx, RefusesMissingOutArguments)
 
 // Buffer sizes around the fixed part and the whole structure. The buffer is
 // larger than dwTotalSize and filled with a pattern, to see what the call
-// wrote.
+// wrote: below the fixed part only dwNeededSize.
 enum class Size { BelowFixed, Fixed, BelowNeeded, Needed };
 
 struct SizeCase {
@@ -257,7 +260,8 @@ TEST_P(LineCapsSizes, FollowTheVariableStructureRules)
     const auto* bytes = reinterpret_cast<const BYTE*>(buffer.data());
     if (c.size == Size::BelowFixed) {
         EXPECT_EQ(result, LINEERR_STRUCTURETOOSMALL);
-        for (std::size_t i = sizeof(DWORD); i < buffer.size() * sizeof(DWORD); ++i)
+        EXPECT_EQ(buffer[1], needed) << "dwNeededSize";
+        for (std::size_t i = 2 * sizeof(DWORD); i < buffer.size() * sizeof(DWORD); ++i)
             ASSERT_EQ(bytes[i], Pattern) << "byte " << i << " was written";
         return;
     }
