@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "pim/ContactStore.h"
+#include "registry/Registry.h"
 #include "support/CaseName.h"
 #include "PimTesting.h"
 
@@ -44,6 +46,31 @@ TEST(ContactCommands, AddPrintsTheIdListShowsTheContactsRemoveTakesOneAway)
     output.clear();
     ASSERT_EQ(RunProgram("nimbrel-device", {"contact", "list"}, &output), 0);
     EXPECT_EQ(output, std::to_string(zoe) + "\tZoë Østergård\n");
+}
+
+// The sample device's contacts: the sample people, each reachable by text,
+// and each found again by the caller lookup from the number its texts carry.
+TEST(ContactCommands, SampleDeviceHoldsTheSamplePeople)
+{
+    TempDevice device;
+    ASSERT_EQ(RunProgram("nimbrel-device", {"init", "--sample"}), 0);
+    std::string output;
+    ASSERT_EQ(RunProgram("nimbrel-device", {"contact", "list", "--json"}, &output), 0);
+    const auto contacts = nlohmann::json::parse(output);
+    ASSERT_GE(contacts.size(), 10u);
+    std::set<std::string> names;
+    for (const auto& contact : contacts) {
+        names.insert(contact["name"].get<std::string>());
+        const std::string mobile = contact["mobile"].get<std::string>();
+        ASSERT_FALSE(mobile.empty()) << contact.dump();
+        ASSERT_EQ(RunProgram("nimbrel-device", {"call", "missed", "--from", mobile}), 0);
+        DWORD oid = 0;
+        ASSERT_EQ(registry::GetDword(registry::Root::LocalMachine, u"System\\State\\Phone", u"Last Incoming Caller OID",
+                      oid),
+            ERROR_SUCCESS);
+        EXPECT_EQ(oid, contact["oid"].get<DWORD>()) << contact.dump();
+    }
+    EXPECT_EQ(names.size(), contacts.size()) << "every sample person has a name of their own";
 }
 
 struct RefusedCase {
