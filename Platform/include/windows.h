@@ -9,3 +9,6 @@
 #include "nimbrel/wcrt.h"
 #include "objbase.h"
 #include "oleauto.h"
+#include "wingdi.h"
+#include "nimbrel/winuser_draw.h"
+#include "nimbrel/winuser_resource.h"
