@@ -11,3 +11,5 @@
 #include "oleauto.h"
 #include "wingdi.h"
 #include "nimbrel/winuser_draw.h"
+#include "nimbrel/winuser_resource.h"
+#include "windbase.h"
