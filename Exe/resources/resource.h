@@ -6,8 +6,9 @@
 // used by several dialogs, and then has one name per role.
 //
 // Ids without a name here (607, 407, 513, ...) are not used.
-#ifndef NIMBREL_RESOURCE_H
-#define NIMBREL_RESOURCE_H
+//
+// There is no include guard: every line defines a macro to the same value
+// each time, which the languages and the resource compiler accept.
 
 // --- Icons (101-155) --------------------------------------------------------
 // 101 lives in the executable; the others in NimbrelRes.dll, each with images
@@ -269,4 +270,3 @@
 #define IDC_INCLUDE_SENT            672
 #define IDC_EXTRA_OPTION            673
 
-#endif  // NIMBREL_RESOURCE_H
