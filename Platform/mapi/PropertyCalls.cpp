@@ -1,5 +1,6 @@
 #include "mapi/PropertySource.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "mapicode.h"
@@ -207,9 +208,11 @@ HRESULT SetProps(PropertySource& source, ULONG count, LPSPropValue values, LPSPr
         if (const HRESULT result = source.StoreProperties(accepted, problems); FAILED(result))
             return result;
     }
-    if (problemsOut)
-        return PackProblems(problems, problemsOut);
-    return S_OK;
+    if (!problemsOut)
+        return S_OK;
+    std::stable_sort(problems.begin(), problems.end(),
+        [](const SPropProblem& a, const SPropProblem& b) { return a.ulIndex < b.ulIndex; });
+    return PackProblems(problems, problemsOut);
 }
 
 HRESULT DeleteProps(PropertySource& source, LPSPropTagArray tags, LPSPropProblemArray* problemsOut)
