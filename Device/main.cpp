@@ -32,6 +32,8 @@ int main(int argc, char** argv)
     tool::AddConfigCommands(app);
     tool::AddClockCommands(app);
     tool::AddRegistryCommands(app);
+    tool::AddSmsCommands(app);
+    tool::AddRequestsCommands(app);
 
     try {
         app.parse(argc, argv);
