@@ -1,9 +1,13 @@
 #include "SampleDevice.h"
 
 #include <string>
+#include <vector>
 
 #include "SampleData.h"
+#include "SmsGenerator.h"
+#include "device/Clock.h"
 #include "kernel/Unicode.h"
+#include "mapi/TextMessages.h"
 #include "pim/ContactStore.h"
 
 namespace nimbrel::tool {
@@ -21,12 +25,25 @@ void AddSampleContacts()
     }
 }
 
+// Three weeks of texts with the sample people, in both directions, and a few
+// with numbers that belong to no contact.
+void AddSampleMessages()
+{
+    std::vector<Correspondent> people;
+    for (const auto& person : SamplePeople)
+        people.push_back({kernel::FromUtf8(person.mobile), kernel::FromUtf8(person.name)});
+    for (const auto& number : SampleStrangers)
+        people.push_back({kernel::FromUtf8(number), u""});
+    mapi::AddTextMessages(GenerateConversations(people, 90, 21, 2006, device::NowMicros()));
+}
+
 }  // namespace
 
 void FillSampleDevice()
 {
     // The configuration defaults already describe a stock Smartphone.
     AddSampleContacts();
+    AddSampleMessages();
 }
 
 }  // namespace nimbrel::tool

@@ -84,6 +84,13 @@ private:
     bool done_ = false;
 };
 
+// A statement prepared once per thread connection and kept with it, for
+// statements that run many times (one row of a table walk, one property).
+// It comes back reset, with its bindings cleared. The connection owns it: it
+// goes away with the connection, and no caller keeps it across a call that
+// may run the same SQL text.
+Statement& CachedStatement(std::string_view sql);
+
 std::int64_t LastInsertRowId();
 int Changes();
 
