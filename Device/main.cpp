@@ -32,6 +32,7 @@ int main(int argc, char** argv)
     tool::AddConfigCommands(app);
     tool::AddClockCommands(app);
     tool::AddRegistryCommands(app);
+    tool::AddInstallCommands(app);
 
     try {
         app.parse(argc, argv);
