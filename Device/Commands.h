@@ -17,6 +17,7 @@ void AddContactCommands(CLI::App& app);
 void AddCallCommands(CLI::App& app);
 void AddSmsCommands(CLI::App& app);
 void AddRequestsCommands(CLI::App& app);
+void AddInstallCommands(CLI::App& app);
 
 // Prints a listing either as JSON (one document) or as the text lines given.
 void PrintJson(const nlohmann::json& value);

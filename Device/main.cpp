@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     tool::AddCallCommands(app);
     tool::AddSmsCommands(app);
     tool::AddRequestsCommands(app);
+    tool::AddInstallCommands(app);
 
     try {
         app.parse(argc, argv);
