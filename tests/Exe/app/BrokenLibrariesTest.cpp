@@ -2,6 +2,7 @@
 // load (they lie beside this test program, so nothing else is found).
 #include <gtest/gtest.h>
 
+#include "app/Settings.h"
 #include "app/ShellLibrary.h"
 #include "app/UtilityLibrary.h"
 #include "support/TempDevice.h"
@@ -31,6 +32,12 @@ TEST_F(BrokenLibrariesTest, ShellAnswersAreNoAndFailure)
     BOOL found = TRUE;
     EXPECT_EQ(FindPreviousInstance(u"NimbrelClass", 0, &handle, &window, &found), E_FAIL);
     EXPECT_EQ(FindPreviousInstance(u"NimbrelClass", 0, &handle, &window, &found), E_FAIL);
+}
+
+TEST_F(BrokenLibrariesTest, SettingsWithoutTheShellHaveNoUnicodeSms)
+{
+    const Settings settings;
+    EXPECT_FALSE(settings.UnicodeSms);
 }
 
 }  // namespace

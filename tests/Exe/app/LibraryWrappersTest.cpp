@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "app/Settings.h"
 #include "app/ShellLibrary.h"
 #include "app/UtilityLibrary.h"
 #include "support/CaseName.h"
@@ -107,6 +108,12 @@ TEST_F(LibraryWrappersTest, ShellFunctionsGetTheArgumentsUnchanged)
     EXPECT_EQ(window, reinterpret_cast<HWND>(0x2001));
     EXPECT_TRUE(found);
     EXPECT_EQ(FindPreviousInstance(u"OtherClass", 0, &handle, &window, &found), E_INVALIDARG);
+}
+
+TEST_F(LibraryWrappersTest, SettingsTakeUnicodeSmsFromTheShell)
+{
+    const Settings settings;
+    EXPECT_TRUE(settings.UnicodeSms);
 }
 
 }  // namespace
