@@ -1,32 +1,41 @@
-// The people of the sample device: the contacts that `init --sample` adds
-// and the other party of its sample messages. Both use this one table, so
-// that a sample text's number belongs to a sample contact. The numbers are
-// in the range the phone network keeps for fiction (555-01xx); the device's
-// own number is +15550100100.
+// The people of the sample device. The sample contacts are made from them and
+// the sample messages are sent by and to them, so that the texts of the
+// sample device come from and go to its contacts. The numbers lie in the
+// 555-0100 to 555-0199 range kept for fiction.
 #pragma once
+
+#include <array>
+#include <string_view>
 
 namespace nimbrel::tool {
 
 struct SamplePerson {
-    const char* name;
-    const char* mobile;
-    const char* home;  // "" when the person has none
-    const char* work;  // "" when the person has none
+    std::string_view name;
+    std::string_view mobile;  // as messages from this person carry it
+    std::string_view home;    // empty: none
+    std::string_view work;    // empty: none
 };
 
-inline constexpr SamplePerson SamplePeople[] = {
-    {"Ava Lindqvist", "+15550100101", "+15550100201", ""},
-    {"Ben Okafor", "+15550100102", "", "+15550100302"},
-    {"Chloé Martin", "+15550100103", "", ""},
-    {"Dev Patel", "+15550100104", "+15550100204", "+15550100304"},
-    {"Elena Rossi", "+15550100105", "", ""},
-    {"Finn O'Brien", "+15550100106", "+15550100206", ""},
-    {"Grace Kim", "+15550100107", "", "+15550100307"},
-    {"Hugo Silva", "+15550100108", "", ""},
-    {"Inès Haddad", "+15550100109", "+15550100209", ""},
-    {"Jonas Weber", "+15550100110", "", "+15550100310"},
-    {"Kira Tanaka", "+15550100111", "", ""},
-    {"Liam Novak", "+15550100112", "+15550100212", "+15550100312"},
+inline constexpr std::array<SamplePerson, 12> SamplePeople = {{
+    {"Anna Berg", "+15550100101", "+1 (555) 010-0201", ""},
+    {"Ben Okafor", "+15550100102", "", ""},
+    {"Carla Díaz", "+15550100103", "", "+1 (555) 010-0303"},
+    {"David Chen", "+15550100104", "", ""},
+    {"Elif Yılmaz", "+15550100105", "+1 (555) 010-0205", ""},
+    {"Finn Larsen", "+15550100106", "", ""},
+    {"Grace Kim", "+15550100107", "", "+1 (555) 010-0307"},
+    {"Hugo Martin", "+15550100108", "", ""},
+    {"Isabel Rossi", "+15550100109", "+1 (555) 010-0209", "+1 (555) 010-0309"},
+    {"Jonas Weber", "+15550100110", "", ""},
+    {"Keiko Tanaka", "+15550100111", "", ""},
+    {"Liam O'Brien", "+15550100112", "", "+1 (555) 010-0312"},
+}};
+
+// Numbers that send texts but belong to no contact.
+inline constexpr std::array<std::string_view, 3> SampleStrangers = {
+    "+15550100190",
+    "+15550100191",
+    "+15550100192",
 };
 
 }  // namespace nimbrel::tool

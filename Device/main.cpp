@@ -34,6 +34,8 @@ int main(int argc, char** argv)
     tool::AddRegistryCommands(app);
     tool::AddSmsCommands(app);
     tool::AddRequestsCommands(app);
+    tool::AddContactCommands(app);
+    tool::AddCallCommands(app);
 
     try {
         app.parse(argc, argv);
