@@ -1,7 +1,6 @@
 #include "SampleDevice.h"
 
 #include <string>
-#include <vector>
 
 #include "SampleData.h"
 #include "SmsGenerator.h"
@@ -25,8 +24,8 @@ void AddSampleContacts()
     }
 }
 
-// Three weeks of texts with the sample people, in both directions, and a few
-// with numbers that belong to no contact.
+// Three weeks of texts in both directions with the sample people, and a few
+// from numbers that are no contact.
 void AddSampleMessages()
 {
     std::vector<Correspondent> people;

@@ -15,6 +15,7 @@
 #include "mapi/ContactNames.h"
 #include "mapi/TextMessages.h"
 #include "mapi/Transport.h"
+#include "pim/CallerLookup.h"
 
 namespace nimbrel::tool {
 namespace {
@@ -159,6 +160,21 @@ std::vector<Correspondent> GeneratedPool(std::uint64_t seed)
     return pool;
 }
 
+// The name of a text's sender or recipient is the name of the contact that
+// has its number, as the phone looks up a caller.
+void ConnectContactNames()
+{
+    mapi::SetContactNameLookup([](std::u16string_view number) -> std::u16string {
+        try {
+            const auto match = pim::FindCaller(number);
+            return match ? match->contact.fileAs : std::u16string();
+        } catch (...) {
+            // Without the contacts the text comes without a name.
+            return {};
+        }
+    });
+}
+
 struct MessageOptions {
     std::string folder;
     std::string number;
@@ -174,6 +190,7 @@ void AddSmsCommands(CLI::App& app)
 {
     auto* sms = app.add_subcommand("sms", "the message store and the SMS network");
     sms->require_subcommand(1);
+    sms->preparse_callback([](std::size_t) { ConnectContactNames(); });
 
     auto receive = std::make_shared<MessageOptions>();
     auto* receiveCommand = sms->add_subcommand("receive", "a text arrives in the Inbox from the network");

@@ -48,14 +48,17 @@ std::vector<mapi::NewTextMessage> GenerateConversations(const std::vector<Corres
     std::bernoulli_distribution received(0.55);
     std::bernoulli_distribution readRecent(0.5);
     texts.reserve(static_cast<std::size_t>(count));
-    // Hours are the device's local hours.
+    // Hours are the device's local hours (the zone is read once: reading it
+    // asks device.db).
+    const auto zone = kernel::DeviceTimeZone();
     const std::int64_t localNow = kernel::UtcToLocalMicros(nowUtcMicros);
     const std::int64_t localDayStart = localNow - kernel::FloorMod(localNow, MicrosPerDay);
     for (int i = 0; i < count; ++i) {
         const auto& who = pool[person(random)];
         const std::int64_t local =
             localDayStart - day(random) * MicrosPerDay + hour(random) * 3'600'000'000LL + withinHour(random);
-        std::int64_t time = kernel::LocalToUtcMicros(local);
+        const std::int64_t localSeconds = kernel::FloorDiv(local, kernel::MicrosPerSecond);
+        std::int64_t time = zone->LocalToUtc(localSeconds) * kernel::MicrosPerSecond + (local - localSeconds * kernel::MicrosPerSecond);
         if (time > nowUtcMicros)
             time -= MicrosPerDay;
         mapi::NewTextMessage text;

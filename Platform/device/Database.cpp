@@ -317,6 +317,33 @@ Statement& CachedStatement(std::string_view sql)
     return *found->second;
 }
 
+ReadTransaction::ReadTransaction()
+{
+    Connection();
+    if (threadConnection.transactionDepth++ > 0)
+        return;
+    try {
+        CachedStatement("BEGIN DEFERRED").Run();
+    } catch (...) {
+        --threadConnection.transactionDepth;
+        throw;
+    }
+    outermost_ = true;
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    --threadConnection.transactionDepth;
+    if (!outermost_ || !threadConnection.handle)
+        return;
+    // Nothing was written: ending the transaction only gives up the snapshot.
+    try {
+        CachedStatement("COMMIT").Run();
+    } catch (...) {
+        sqlite3_exec(threadConnection.handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
 std::int64_t LastInsertRowId()
 {
     return sqlite3_last_insert_rowid(Connection());

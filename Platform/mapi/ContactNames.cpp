@@ -27,8 +27,7 @@ std::u16string ContactNameForNumber(std::u16string_view number)
         std::lock_guard lock(lookupMutex);
         lookup = Lookup();
     }
-    // FIXME: the contacts area is not on the platform yet; until it connects
-    // its lookup here, no number has a name.
+    // A process that connected no lookup has no names for numbers.
     if (!lookup || number.empty())
         return {};
     return lookup(number);

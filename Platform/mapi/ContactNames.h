@@ -10,8 +10,10 @@ namespace nimbrel::mapi {
 
 using ContactNameLookup = std::function<std::u16string(std::u16string_view number)>;
 
-// Connects the lookup (the contacts area sets it; null disconnects it). The
-// lookup must not throw; it is called on the thread that adds the message.
+// Connects the lookup; null disconnects it. The message store sits beside
+// the contacts, not above them, so the process that adds texts (the device
+// tool, which plays the network) connects the contacts' caller lookup here.
+// The lookup must not throw; it is called on the thread that adds the text.
 void SetContactNameLookup(ContactNameLookup lookup);
 
 // The name of the contact with the number; empty when there is none.

@@ -92,6 +92,7 @@ void ContentsTable::PlanColumns()
 void ContentsTable::ColumnsChanged()
 {
     PlanColumns();
+    PrepareSql();
 }
 
 Row ContentsTable::RowOf(const device::Statement& statement) const
@@ -133,10 +134,15 @@ Row ContentsTable::RowOf(const device::Statement& statement) const
     return row;
 }
 
-std::string ContentsTable::SelectSql(const Phase& phase, const std::string& selectList) const
+void ContentsTable::PrepareSql()
 {
-    return "SELECT " + selectList + " FROM mapi_message m WHERE m.folder = ?1 AND " + phase.condition + " ORDER BY " +
-           phase.order + " LIMIT ?4";
+    for (auto& phase : phases_) {
+        const std::string rest =
+            " FROM mapi_message m WHERE m.folder = ?1 AND " + phase.condition + " ORDER BY " + phase.order + " LIMIT ?4";
+        phase.rowsSql = "SELECT " + selectList_ + rest;
+        phase.keysSql = std::string("SELECT ") + BaseSelect + rest;
+    }
+    rowByIdSql_ = "SELECT " + selectList_ + " FROM mapi_message m WHERE m.id = ?1 AND m.folder = ?2";
 }
 
 void ContentsTable::ResetCursor()
@@ -150,7 +156,7 @@ void ContentsTable::ResetCursor()
 }
 
 template <typename Visit>
-void ContentsTable::StepKeyset(ULONG count, const std::string& selectList, Visit&& visit)
+void ContentsTable::StepKeyset(ULONG count, bool keysOnly, Visit&& visit)
 {
     ULONG done = 0;
     while (done < count && cursor_.phase < phases_.size()) {
@@ -158,7 +164,7 @@ void ContentsTable::StepKeyset(ULONG count, const std::string& selectList, Visit
         const ULONG wanted = count - done;
         ULONG got = 0;
         {
-            Query select(SelectSql(phase, selectList));
+            Query select(keysOnly ? phase.keysSql : phase.rowsSql);
             select->Bind(1, static_cast<std::int64_t>(folder_));
             if (phase.usesTime)
                 select->Bind(2, cursor_.lastTime);
@@ -199,16 +205,15 @@ void ContentsTable::Fetch(ULONG count, bool advance, std::vector<Row>& rows)
 {
     if (keyset_) {
         const Cursor saved = cursor_;
-        StepKeyset(count, selectList_, [&](const device::Statement& row) { rows.push_back(RowOf(row)); });
+        StepKeyset(count, false, [&](const device::Statement& row) { rows.push_back(RowOf(row)); });
         if (!advance)
             cursor_ = saved;
         return;
     }
     LoadIds();
     std::size_t at = idIndex_;
-    const std::string sql = "SELECT " + selectList_ + " FROM mapi_message m WHERE m.id = ?1 AND m.folder = ?2";
     for (; at < ids_.size() && rows.size() < count; ++at) {
-        Query select(sql);
+        Query select(rowByIdSql_);
         select->Bind(1, ids_[at]).Bind(2, static_cast<std::int64_t>(folder_));
         // A message deleted or moved since the ids were read is passed over.
         if (select->Step())
@@ -236,7 +241,7 @@ void ContentsTable::MoveTo(ULONG position)
         idIndex_ = std::min<std::size_t>(position, ids_.size());
         return;
     }
-    StepKeyset(position, BaseSelect, [](const device::Statement&) {});
+    StepKeyset(position, true, [](const device::Statement&) {});
 }
 
 HRESULT ContentsTable::Sort(const std::vector<SSortOrder>& keys)
@@ -249,9 +254,10 @@ HRESULT ContentsTable::Sort(const std::vector<SSortOrder>& keys)
     if (keys.empty() || (single && IsIdKey(keys[0].ulPropTag))) {
         keyset_ = true;
         if (descending)
-            phases_.push_back({"m.id < ?3", "m.id DESC", false, 0, Largest});
+            phases_.push_back({"m.id < ?3", "m.id DESC", false, 0, Largest, {}, {}});
         else
-            phases_.push_back({"m.id > ?3", "m.id ASC", false, 0, Smallest});
+            phases_.push_back({"m.id > ?3", "m.id ASC", false, 0, Smallest, {}, {}});
+        PrepareSql();
         ResetCursor();
         return S_OK;
     }
@@ -261,13 +267,14 @@ HRESULT ContentsTable::Sort(const std::vector<SSortOrder>& keys)
         // first when oldest first, as NULL sorts in device.db.
         const Phase withTime = descending
             ? Phase{"m.delivery_time IS NOT NULL AND (m.delivery_time, m.id) < (?2, ?3)",
-                  "m.delivery_time DESC, m.id DESC", true, Largest, Largest}
+                  "m.delivery_time DESC, m.id DESC", true, Largest, Largest, {}, {}}
             : Phase{"m.delivery_time IS NOT NULL AND (m.delivery_time, m.id) > (?2, ?3)",
-                  "m.delivery_time ASC, m.id ASC", true, Smallest, Smallest};
+                  "m.delivery_time ASC, m.id ASC", true, Smallest, Smallest, {}, {}};
         const Phase withoutTime = descending
-            ? Phase{"m.delivery_time IS NULL AND m.id < ?3", "m.id DESC", false, 0, Largest}
-            : Phase{"m.delivery_time IS NULL AND m.id > ?3", "m.id ASC", false, 0, Smallest};
+            ? Phase{"m.delivery_time IS NULL AND m.id < ?3", "m.id DESC", false, 0, Largest, {}, {}}
+            : Phase{"m.delivery_time IS NULL AND m.id > ?3", "m.id ASC", false, 0, Smallest, {}, {}};
         phases_ = descending ? std::vector<Phase>{withTime, withoutTime} : std::vector<Phase>{withoutTime, withTime};
+        PrepareSql();
         ResetCursor();
         return S_OK;
     }
@@ -289,6 +296,7 @@ HRESULT ContentsTable::Sort(const std::vector<SSortOrder>& keys)
         idOrder_ += expression + (key.ulOrder == TABLE_SORT_DESCEND ? " DESC, " : " ASC, ");
     }
     idOrder_ += "m.id ASC";
+    PrepareSql();
     ResetCursor();
     return S_OK;
 }

@@ -58,6 +58,8 @@ private:
         bool usesTime;
         std::int64_t startTime;
         std::int64_t startId;
+        std::string rowsSql;  // the statement with the table's columns
+        std::string keysSql;  // the statement with the sort keys only, for seeking
     };
 
     struct Cursor {
@@ -68,13 +70,14 @@ private:
     };
 
     void PlanColumns();
-    std::string SelectSql(const Phase& phase, const std::string& selectList) const;
+    // Makes the statements of the phases for the columns and the sort order.
+    void PrepareSql();
     Row RowOf(const device::Statement& statement) const;
     void ResetCursor();
     // Steps up to count rows from the cursor on, moving it; each row goes to
     // the callback when it is given.
     template <typename Visit>
-    void StepKeyset(ULONG count, const std::string& selectList, Visit&& visit);
+    void StepKeyset(ULONG count, bool keysOnly, Visit&& visit);
     void LoadIds();
 
     std::uint32_t store_;
@@ -88,6 +91,7 @@ private:
 
     // Sorts without an index: the ordered ids, read at the first use.
     std::string idOrder_;
+    std::string rowByIdSql_;
     bool idsLoaded_ = false;
     std::vector<std::int64_t> ids_;
     std::size_t idIndex_ = 0;

@@ -99,6 +99,7 @@ HRESULT Message::CurrentPlace(MessagePlace& place) const
 
 HRESULT Message::LoadProperties(const std::vector<ULONG>*, std::vector<Property>& properties)
 {
+    device::ReadTransaction snapshot;
     MessagePlace place;
     if (const HRESULT result = CurrentPlace(place); FAILED(result))
         return result;
@@ -216,10 +217,14 @@ STDMETHODIMP Message::GetRecipientTable(ULONG ulFlags, LPMAPITABLE* lppTable)
         *lppTable = nullptr;
         if (ulFlags & ~(MAPI_UNICODE | MAPI_DEFERRED_ERRORS))
             return MAPI_E_UNKNOWN_FLAGS;
+        // A message that has recipients exists; only one without is looked for.
+        auto recipients = ReadRecipients(place_.id);
         MessagePlace place;
-        if (const HRESULT result = CurrentPlace(place); FAILED(result))
-            return result;
-        *lppTable = new ListTable(ReadRecipients(place.id));
+        if (recipients.empty()) {
+            if (const HRESULT result = CurrentPlace(place); FAILED(result))
+                return result;
+        }
+        *lppTable = new ListTable(std::move(recipients));
         return S_OK;
     });
 }

@@ -90,20 +90,9 @@ std::int64_t CountUnreadMessages(std::uint32_t folder)
 
 std::vector<std::vector<Property>> ReadRecipients(std::int64_t message)
 {
-    std::vector<std::int64_t> ids;
-    {
-        Query select("SELECT id FROM mapi_recipient WHERE message = ?1 ORDER BY row_id");
-        select->Bind(1, message);
-        while (select->Step())
-            ids.push_back(select->Int(0));
-    }
     std::vector<std::vector<Property>> recipients;
-    recipients.reserve(ids.size());
-    for (const auto id : ids) {
-        std::vector<Property> properties;
-        if (ReadRecord(RecipientLayout, id, properties))
-            recipients.push_back(std::move(properties));
-    }
+    for (auto& record : ReadChildRecords(RecipientLayout, message))
+        recipients.push_back(std::move(record.properties));
     return recipients;
 }
 

@@ -1,5 +1,7 @@
 #include "mapi/PropertyRecord.h"
 
+#include <algorithm>
+
 #include "mapicode.h"
 #include "mapitags.h"
 
@@ -29,18 +31,65 @@ constexpr FixedColumn RecipientColumns[] = {
     {PR_RECIPIENT_TYPE, "recipient_type"},
 };
 
-std::string SelectColumnsSql(const RecordLayout& layout)
+std::string ColumnList(const RecordLayout& layout)
 {
-    std::string sql = "SELECT ";
+    std::string list;
     for (std::size_t i = 0; i < layout.columns.size(); ++i)
-        sql += (i ? ", " : "") + std::string(layout.columns[i].name);
-    return sql + " FROM " + layout.table + " WHERE id = ?1";
+        list += (i ? ", " : "") + std::string(layout.columns[i].name);
+    return list;
+}
+
+// The reading statements of a layout, made once.
+struct LayoutSql {
+    std::string select;  // ?1 the record
+    std::string extras;  // ?1 the record
+    std::string childSelect;  // ?1 the parent: (id, has extras, columns...)
+    std::string childExtras;  // ?1 the parent: (record, prop_id, type, value)
+
+    explicit LayoutSql(const RecordLayout& layout)
+    {
+        const std::string extra = layout.extraTable;
+        const std::string key = layout.extraKey;
+        select = "SELECT " + ColumnList(layout) + " FROM " + layout.table + " WHERE id = ?1";
+        extras = "SELECT prop_id, type, value FROM " + extra + " WHERE " + key + " = ?1 ORDER BY prop_id";
+        if (layout.parentKey) {
+            // Whether a record has extra properties comes with it, so that
+            // the common record without any costs one statement.
+            childSelect = "SELECT id, EXISTS (SELECT 1 FROM " + extra + " p WHERE p." + key + " = r.id), " +
+                          ColumnList(layout) + " FROM " + layout.table + " r WHERE " + layout.parentKey +
+                          " = ?1 ORDER BY " + layout.childOrder;
+            childExtras = "SELECT p." + key + ", p.prop_id, p.type, p.value FROM " + extra + " p JOIN " + layout.table +
+                          " r ON r.id = p." + key + " WHERE r." + layout.parentKey + " = ?1 ORDER BY p." + key +
+                          ", p.prop_id";
+        }
+    }
+};
+
+const LayoutSql& SqlOf(const RecordLayout& layout);
+
+void ReadExtras(device::Statement& statement, int first, std::vector<Property>& properties)
+{
+    const ULONG tag = PROP_TAG(static_cast<ULONG>(statement.Int(first + 1)), static_cast<ULONG>(statement.Int(first)));
+    if (auto value = ColumnValue(statement, first + 2, tag))
+        properties.push_back(std::move(*value));
 }
 
 }  // namespace
 
-const RecordLayout MessageLayout = {"mapi_message", "mapi_message_prop", "message", MessageColumns};
-const RecordLayout RecipientLayout = {"mapi_recipient", "mapi_recipient_prop", "recipient", RecipientColumns};
+const RecordLayout MessageLayout = {"mapi_message", "mapi_message_prop", "message", MessageColumns, nullptr, nullptr};
+const RecordLayout RecipientLayout = {
+    "mapi_recipient", "mapi_recipient_prop", "recipient", RecipientColumns, "message", "row_id"};
+
+namespace {
+
+const LayoutSql& SqlOf(const RecordLayout& layout)
+{
+    static const LayoutSql message(MessageLayout);
+    static const LayoutSql recipient(RecipientLayout);
+    return &layout == &MessageLayout ? message : recipient;
+}
+
+}  // namespace
 
 const FixedColumn* FindColumn(const RecordLayout& layout, ULONG tag)
 {
@@ -67,8 +116,9 @@ HRESULT FitColumn(const FixedColumn& column, Property& value)
 bool ReadRecord(const RecordLayout& layout, std::int64_t id, std::vector<Property>& properties)
 {
     properties.clear();
+    const LayoutSql& sql = SqlOf(layout);
     {
-        Query select(SelectColumnsSql(layout));
+        Query select(sql.select);
         select->Bind(1, id);
         if (!select->Step())
             return false;
@@ -77,15 +127,41 @@ bool ReadRecord(const RecordLayout& layout, std::int64_t id, std::vector<Propert
                 properties.push_back(std::move(*value));
         }
     }
-    Query extras(std::string("SELECT prop_id, type, value FROM ") + layout.extraTable + " WHERE " + layout.extraKey +
-                 " = ?1 ORDER BY prop_id");
+    Query extras(sql.extras);
     extras->Bind(1, id);
-    while (extras->Step()) {
-        const ULONG tag = PROP_TAG(static_cast<ULONG>(extras->Int(1)), static_cast<ULONG>(extras->Int(0)));
-        if (auto value = ColumnValue(*extras, 2, tag))
-            properties.push_back(std::move(*value));
-    }
+    while (extras->Step())
+        ReadExtras(*extras, 0, properties);
     return true;
+}
+
+std::vector<StoredRecord> ReadChildRecords(const RecordLayout& layout, std::int64_t parent)
+{
+    std::vector<StoredRecord> records;
+    bool anyExtras = false;
+    {
+        Query select(SqlOf(layout).childSelect);
+        select->Bind(1, parent);
+        while (select->Step()) {
+            StoredRecord record{select->Int(0), {}};
+            anyExtras |= select->Int(1) != 0;
+            for (std::size_t i = 0; i < layout.columns.size(); ++i) {
+                if (auto value = ColumnValue(*select, static_cast<int>(i + 2), layout.columns[i].tag))
+                    record.properties.push_back(std::move(*value));
+            }
+            records.push_back(std::move(record));
+        }
+    }
+    if (!anyExtras)
+        return records;
+    Query extras(SqlOf(layout).childExtras);
+    extras->Bind(1, parent);
+    while (extras->Step()) {
+        const std::int64_t owner = extras->Int(0);
+        const auto at = std::find_if(records.begin(), records.end(), [&](const StoredRecord& r) { return r.id == owner; });
+        if (at != records.end())
+            ReadExtras(*extras, 1, at->properties);
+    }
+    return records;
 }
 
 void WriteRecordProperty(const RecordLayout& layout, std::int64_t id, const Property& property)

@@ -25,6 +25,8 @@ struct RecordLayout {
     const char* extraTable;
     const char* extraKey;
     std::span<const FixedColumn> columns;
+    const char* parentKey;   // the column that names the record's owner, if any
+    const char* childOrder;  // the order of an owner's records
 };
 
 extern const RecordLayout MessageLayout;
@@ -40,6 +42,15 @@ HRESULT FitColumn(const FixedColumn& column, Property& value);
 // Every stored property of the record, columns first; false when the record
 // does not exist.
 bool ReadRecord(const RecordLayout& layout, std::int64_t id, std::vector<Property>& properties);
+
+struct StoredRecord {
+    std::int64_t id = 0;
+    std::vector<Property> properties;
+};
+
+// Every record of the owner, in the layout's order, with all their
+// properties: one statement, and one more when any has extra properties.
+std::vector<StoredRecord> ReadChildRecords(const RecordLayout& layout, std::int64_t parent);
 
 // Writes one property (fitted to its column when it has one).
 void WriteRecordProperty(const RecordLayout& layout, std::int64_t id, const Property& property);

@@ -5,8 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+
 #include "MapiTesting.h"
 #include "device/Config.h"
+#include "pim/ContactStore.h"
 #include "support/CaseName.h"
 
 namespace nimbrel::test {
@@ -51,6 +54,25 @@ TEST_F(SmsCommands, AReceivedTextIsInTheInboxAsTheProgramReadsIt)
     EXPECT_EQ(list[0]["senderName"], "");
     EXPECT_EQ(list[0]["text"], "Grüße 👋");
     EXPECT_EQ(list[0]["read"], false);
+}
+
+TEST_F(SmsCommands, TheNameOfATextsOtherPartyIsTheContactsWithThatNumber)
+{
+    pim::ContactRecord contact;
+    contact.fileAs = u"Anna Berg";
+    contact.mobile = u"+1 (555) 010-0101";
+    pim::AddContact(contact);
+    ASSERT_EQ(RunProgram("nimbrel-device", {"sms", "receive", "--from", "+15550100101", "--text", "Hi"}), 0);
+    ASSERT_EQ(RunProgram("nimbrel-device", {"sms", "add", "--folder", "sent", "--number", "5550100101", "--text", "Yo"}), 0);
+    ASSERT_EQ(RunProgram("nimbrel-device", {"sms", "receive", "--from", "+15550100999", "--text", "Who?"}), 0);
+    const auto list = Json({"sms", "list", "--json"});
+    ASSERT_EQ(list.size(), 3u);
+    std::map<std::string, std::string> names;
+    for (const auto& message : list)
+        names[message["text"]] = message["folder"] == "inbox" ? message["senderName"] : message["recipientName"];
+    EXPECT_EQ(names["Hi"], "Anna Berg");
+    EXPECT_EQ(names["Yo"], "Anna Berg");
+    EXPECT_EQ(names["Who?"], "");
 }
 
 struct AddCase {
