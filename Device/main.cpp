@@ -33,6 +33,8 @@ int main(int argc, char** argv)
     tool::AddClockCommands(app);
     tool::AddRegistryCommands(app);
     tool::AddInstallCommands(app);
+    tool::AddContactCommands(app);
+    tool::AddCallCommands(app);
 
     try {
         app.parse(argc, argv);

@@ -12,3 +12,4 @@
 #include "wingdi.h"
 #include "nimbrel/winuser_draw.h"
 #include "nimbrel/winuser_resource.h"
+#include "windbase.h"
