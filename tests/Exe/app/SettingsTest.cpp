@@ -11,15 +11,12 @@
 
 #include "app/AppGlobals.h"
 #include "device/Config.h"
-#include "kernel/Unicode.h"
 #include "support/CaseName.h"
 #include "support/TempDevice.h"
 
 namespace {
 
 constexpr LPCWSTR SettingsKey = u"Software\\Dovrane\\Nimbrel";
-// String 265 of SettingsStrings.rc.
-const std::u16string DefaultReply = u"Sorry, I cannot take your call right now.";
 
 struct StoredValue {
     DWORD type;
@@ -72,21 +69,29 @@ std::optional<StoredValue> Stored(LPCWSTR name)
     return value;
 }
 
+// A string of the loaded resource library.
+std::u16string LibraryString(UINT id)
+{
+    const WCHAR* text = nullptr;
+    LoadStringW(App.ResourceLibrary, id, reinterpret_cast<LPWSTR>(&text), 0);
+    return text ? text : u"<missing>";
+}
+
 std::u16string TextOf(const OwnedText& text)
 {
     return text ? std::u16string(text.get()) : std::u16string(u"<absent>");
 }
 
-// Each test gets a fresh device, the test strings as the resource library
-// and an interactive run.
+// Each test gets a fresh device, the program's NimbrelRes.dll as the resource
+// library and an interactive run.
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         App = AppGlobals{};
-        const std::u16string path = nimbrel::kernel::FromUtf8(NIMBREL_TEST_SETTINGS_STRINGS);
-        App.ResourceLibrary = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        App.ResourceLibrary = LoadLibraryExW(u"NimbrelRes.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(App.ResourceLibrary, nullptr);
+        defaultReply_ = LibraryString(IDS_DEFAULT_REPLY);
     }
 
     void TearDown() override
@@ -96,6 +101,7 @@ protected:
     }
 
     nimbrel::test::TempDevice device_;
+    std::u16string defaultReply_;
 };
 
 TEST_F(SettingsTest, FirstRunWithoutTheKeyTakesTheDefaultsAndSavesThem)
@@ -108,8 +114,8 @@ TEST_F(SettingsTest, FirstRunWithoutTheKeyTakesTheDefaultsAndSavesThem)
     EXPECT_EQ(settings.AREnable, FALSE);
     EXPECT_EQ(settings.SampleGrp, FALSE);
     EXPECT_EQ(settings.MyNumber, nullptr);
-    EXPECT_EQ(TextOf(settings.ARMsg), DefaultReply);
-    EXPECT_EQ(TextOf(settings.AppTitle), u"Nimbrel");
+    EXPECT_EQ(TextOf(settings.ARMsg), defaultReply_);
+    EXPECT_EQ(TextOf(settings.AppTitle), LibraryString(IDS_APP_TITLE));
 
     ASSERT_EQ(settings.SaveSettings(), S_OK);
     EXPECT_EQ(Stored(u"ARWarn"), Number(10));
@@ -117,18 +123,19 @@ TEST_F(SettingsTest, FirstRunWithoutTheKeyTakesTheDefaultsAndSavesThem)
     EXPECT_EQ(Stored(u"AutoExit"), Number(0));
     EXPECT_EQ(Stored(u"AREnable"), Number(0));
     EXPECT_EQ(Stored(u"SampleGrp"), Number(0));
-    EXPECT_EQ(Stored(u"ARMsg"), Text(DefaultReply));
+    EXPECT_EQ(Stored(u"ARMsg"), Text(defaultReply_));
     EXPECT_EQ(Stored(u"OneTimeMsg_264"), Number(0));
     EXPECT_EQ(Stored(u"OneTimeMsg_317"), Number(0));
     EXPECT_EQ(Stored(u"MyNumber"), std::nullopt);
 }
 
-// A value planted before the load, and what the save writes back for it.
+// A value planted before the load, and what the save writes back for it
+// (nothing given: the default reply text, string 265).
 struct StoredValueCase {
     std::string name;
     std::u16string valueName;
     StoredValue planted;
-    StoredValue written;
+    std::optional<StoredValue> written;
 };
 
 class StoredValueTest : public SettingsTest, public ::testing::WithParamInterface<StoredValueCase> {};
@@ -140,7 +147,7 @@ TEST_P(StoredValueTest, IsReadAndWrittenBack)
     Settings settings;
     ASSERT_EQ(settings.LoadSettings(), S_OK);
     ASSERT_EQ(settings.SaveSettings(), S_OK);
-    EXPECT_EQ(Stored(c.valueName.c_str()), c.written);
+    EXPECT_EQ(Stored(c.valueName.c_str()), c.written ? *c.written : Text(defaultReply_));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoredValueTest,
@@ -155,10 +162,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredValueTest,
         StoredValueCase{"ARMsg of 160 characters is kept", u"ARMsg", Text(std::u16string(160, u'r')),
             Text(std::u16string(160, u'r'))},
         StoredValueCase{"ARMsg of 161 characters is replaced", u"ARMsg", Text(std::u16string(161, u'r')),
-            Text(DefaultReply)},
+            std::nullopt},
         StoredValueCase{"ARMsg without terminator is replaced", u"ARMsg", {REG_SZ, TextBytes(u"reply", false)},
-            Text(DefaultReply)},
-        StoredValueCase{"ARMsg as a number is replaced", u"ARMsg", Number(1), Text(DefaultReply)},
+            std::nullopt},
+        StoredValueCase{"ARMsg as a number is replaced", u"ARMsg", Number(1), std::nullopt},
         StoredValueCase{"MyNumber is kept", u"MyNumber", Text(u"+49 30 1234"), Text(u"+49 30 1234")}),
     nimbrel::test::NameOfCase());
 
