@@ -52,6 +52,22 @@ std::string ExtraValueSql(ULONG propId, const char* what)
            std::to_string(propId) + ")";
 }
 
+// The SQL value a sort key orders by; empty for a key that is the same for
+// every message of a folder.
+std::string SortExpression(ULONG tag)
+{
+    const ULONG id = PROP_ID(tag);
+    if (IsIdKey(tag))
+        return "m.id";
+    if (id == PROP_ID(PR_PARENT_ENTRYID))
+        return "m.folder";
+    if (id == PROP_ID(PR_STORE_ENTRYID) || id == PROP_ID(PR_OBJECT_TYPE))
+        return {};
+    if (const FixedColumn* column = FindColumn(MessageLayout, tag))
+        return std::string("m.") + column->name;
+    return ExtraValueSql(id, "value");
+}
+
 }  // namespace
 
 ContentsTable::ContentsTable(std::uint32_t store, std::uint32_t folder) : store_(store), folder_(folder)
@@ -281,19 +297,10 @@ HRESULT ContentsTable::Sort(const std::vector<SSortOrder>& keys)
     keyset_ = false;
     idOrder_.clear();
     for (const auto& key : keys) {
-        std::string expression;
-        const ULONG id = PROP_ID(key.ulPropTag);
-        if (IsIdKey(key.ulPropTag))
-            expression = "m.id";
-        else if (id == PROP_ID(PR_PARENT_ENTRYID))
-            expression = "m.folder";
-        else if (id == PROP_ID(PR_STORE_ENTRYID) || id == PROP_ID(PR_OBJECT_TYPE))
-            continue;
-        else if (const FixedColumn* column = FindColumn(MessageLayout, key.ulPropTag))
-            expression = std::string("m.") + column->name;
-        else
-            expression = ExtraValueSql(id, "value");
-        idOrder_ += expression + (key.ulOrder == TABLE_SORT_DESCEND ? " DESC, " : " ASC, ");
+        // Keys that are the same for every message of the folder order nothing.
+        const std::string expression = SortExpression(key.ulPropTag);
+        if (!expression.empty())
+            idOrder_ += expression + (key.ulOrder == TABLE_SORT_DESCEND ? " DESC, " : " ASC, ");
     }
     idOrder_ += "m.id ASC";
     PrepareSql();

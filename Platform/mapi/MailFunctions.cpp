@@ -90,6 +90,8 @@ HRESULT MailSwitchToAccount(LPCWSTR pszAccount, DWORD dwFlags)
             return E_INVALIDARG;
         if (!KnownAccount(pszAccount, dwFlags))
             return MAPI_E_NOT_FOUND;
+        // FIXME: with a display attached the messaging application's screen
+        // shows the account's folders; the platform has no such screen yet.
         nimbrel::device::RecordRequest("switch-account", {
             {"pszAccount", TextField(pszAccount)},
             {"dwFlags", dwFlags},
