@@ -8,6 +8,7 @@
 #include "user/Keyboard.h"
 #include "user/MessageDelivery.h"
 #include "user/MessageRetrieval.h"
+#include "user/RemoteWindows.h"
 #include "user/ThreadQueue.h"
 #include "user/Timers.h"
 #include "user/Window.h"
@@ -166,6 +167,8 @@ LRESULT WINAPI DispatchMessageW(const MSG* message)
 BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return Guarded<BOOL>(FALSE, [&]() -> BOOL {
+        if (IsRemoteHandle(window))
+            return PostToRemoteWindow(window, message, wParam, lParam) ? TRUE : FALSE;
         Lock lock(UserMutex());
         if (!window) {
             PostToQueueLocked(*CurrentQueue(lock), nullptr, message, wParam, lParam);
@@ -210,6 +213,8 @@ void WINAPI PostQuitMessage(int exitCode)
 LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return Guarded<LRESULT>(0, [&]() -> LRESULT {
+        if (IsRemoteHandle(window))
+            return SendToRemoteWindow(window, message, wParam, lParam, nullptr);
         Lock lock(UserMutex());
         if (window == HWND_BROADCAST) {
             const std::vector<HWND> targets = WindowTable::Get().TopLevel();
@@ -228,9 +233,11 @@ LRESULT WINAPI SendMessageTimeoutW(
     return Guarded<LRESULT>(0, [&]() -> LRESULT {
         bool delivered = false;
         LRESULT answer = 0;
-        {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        if (IsRemoteHandle(window)) {
+            answer = SendToRemoteWindow(window, message, wParam, lParam, &delivered, deadline);
+        } else {
             Lock lock(UserMutex());
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
             answer = SendLocked(lock, window, message, wParam, lParam, &delivered, deadline);
         }
         if (!delivered)
@@ -244,6 +251,8 @@ LRESULT WINAPI SendMessageTimeoutW(
 BOOL WINAPI SendNotifyMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return Guarded<BOOL>(FALSE, [&]() -> BOOL {
+        if (IsRemoteHandle(window))
+            return PostToRemoteWindow(window, message, wParam, lParam) ? TRUE : FALSE;
         Lock lock(UserMutex());
         return SendNotifyLocked(lock, window, message, wParam, lParam) ? TRUE : FALSE;
     });

@@ -1,5 +1,7 @@
 #include "user/WindowEvents.h"
 
+#include "user/ProcessDirectory.h"
+
 namespace nimbrel::user {
 namespace {
 
@@ -9,8 +11,9 @@ bool screenChanged = true;
 
 void WindowsChanged(Lock& lock)
 {
-    (void)lock;
     screenChanged = true;
+    // Other processes find this one's top-level windows in run/.
+    ProcessDirectory::Get().Update(lock);
 }
 
 bool TakeWindowsChanged(Lock& lock)

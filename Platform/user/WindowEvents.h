@@ -1,6 +1,7 @@
-// Changes that other parts of the user area act on later: the picture on
-// the screen (windows shown, hidden, moved, restacked, activated, painted)
-// is composed again when a thread goes idle.
+// Changes that other parts of the user area act on: the picture on the
+// screen (windows shown, hidden, moved, restacked, activated, painted) is
+// composed again when a thread goes idle, and this process's list of
+// top-level windows in run/ is brought up to date at once.
 #pragma once
 
 #include "user/UserLock.h"

@@ -5,6 +5,7 @@
 #include "user/Frame.h"
 #include "user/Keyboard.h"
 #include "user/MessageDelivery.h"
+#include "user/RemoteWindows.h"
 #include "user/ThreadQueue.h"
 #include "user/Timers.h"
 #include "user/UpdateRegion.h"
@@ -207,6 +208,8 @@ BOOL WINAPI DestroyWindow(HWND window)
 
 BOOL WINAPI IsWindow(HWND window)
 {
+    if (IsRemoteHandle(window))
+        return Guarded<BOOL>(FALSE, [&] { return IsRemoteWindow(window) ? TRUE : FALSE; });
     Lock lock(UserMutex());
     return WindowTable::Get().Find(window) ? TRUE : FALSE;
 }

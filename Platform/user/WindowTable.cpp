@@ -6,6 +6,7 @@
 
 #include "user/ThreadQueue.h"
 #include "user/WindowClass.h"
+#include "user/WindowEvents.h"
 
 namespace nimbrel::user {
 namespace {
@@ -241,7 +242,6 @@ std::vector<std::shared_ptr<Window>> WindowTable::Tree(const std::shared_ptr<Win
 
 void ForgetThreadWindows(Lock& lock, ThreadQueue& queue)
 {
-    (void)lock;
     auto& table = WindowTable::Get();
     // Children go with their parents, so forget the roots of the thread's
     // trees and everything below them.
@@ -266,6 +266,7 @@ void ForgetThreadWindows(Lock& lock, ThreadQueue& queue)
     }
     queue.incoming.clear();
     queue.timers.clear();
+    WindowsChanged(lock);
 }
 
 }  // namespace nimbrel::user
