@@ -11,6 +11,8 @@ namespace nimbrel::tool {
 
 void AddInitCommand(CLI::App& app);
 void AddConfigCommands(CLI::App& app);
+void AddClockCommands(CLI::App& app);
+void AddRegistryCommands(CLI::App& app);
 
 // Prints a listing either as JSON (one document) or as the text lines given.
 void PrintJson(const nlohmann::json& value);

@@ -30,6 +30,8 @@ int main(int argc, char** argv)
 
     tool::AddInitCommand(app);
     tool::AddConfigCommands(app);
+    tool::AddClockCommands(app);
+    tool::AddRegistryCommands(app);
 
     try {
         app.parse(argc, argv);

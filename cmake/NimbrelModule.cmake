@@ -6,11 +6,14 @@
 # through the ordinal table generated from the .def file.
 function(nimbrel_ordinal_module target)
     cmake_parse_arguments(ARG "" "DEF;OUTPUT_DIRECTORY" "SOURCES" ${ARGN})
+    # The generator runs in the build folder: a relative .def path is taken
+    # from the calling source folder.
+    get_filename_component(def "${ARG_DEF}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     set(table "${CMAKE_CURRENT_BINARY_DIR}/${target}_ordinals.cpp")
     add_custom_command(
         OUTPUT "${table}"
-        COMMAND nimbrel-deftable "${ARG_DEF}" "${table}"
-        DEPENDS nimbrel-deftable "${ARG_DEF}"
+        COMMAND nimbrel-deftable "${def}" "${table}"
+        DEPENDS nimbrel-deftable "${def}"
         COMMENT "Generating the ordinal table of ${target}"
         VERBATIM)
     add_library(${target} SHARED ${ARG_SOURCES} "${table}")

@@ -1,7 +1,11 @@
 #include "device/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -45,9 +49,37 @@ void ExecuteOn(sqlite3* db, const char* sql, std::string_view context)
     throw DeviceError(text);
 }
 
+// Two processes opening a new device.db at once would both switch it to WAL,
+// which needs the database alone; SQLite refuses one of them at once instead
+// of waiting in the busy handler. So a connection is configured while holding
+// a lock file in run/, which the other process waits for.
+class ConfigurationLock {
+public:
+    ConfigurationLock()
+    {
+        const auto path = RunDirectory() / "device.db.lock";
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            throw DeviceError("cannot open " + path.string());
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(fd_);
+                throw DeviceError("cannot lock " + path.string());
+            }
+        }
+    }
+    ~ConfigurationLock() { ::close(fd_); }
+    ConfigurationLock(const ConfigurationLock&) = delete;
+    ConfigurationLock& operator=(const ConfigurationLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 sqlite3* Open()
 {
     EnsureLayout();
+    ConfigurationLock lock;
     sqlite3* db = nullptr;
     const auto path = DatabasePath();
     const int code = sqlite3_open_v2(path.c_str(), &db,

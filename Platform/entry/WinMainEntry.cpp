@@ -1,5 +1,6 @@
 // The platform's process entry: joins the arguments into the command line and
-// calls the program's WinMain, whose result is the exit code.
+// calls the program's WinMain with the program's own module as its instance;
+// WinMain's result is the exit code.
 #include <string>
 
 #include "windows.h"
@@ -17,5 +18,5 @@ int main(int argc, char** argv)
         joined += argv[i];
     }
     std::u16string commandLine = nimbrel::kernel::FromUtf8(joined);
-    return WinMain(nullptr, nullptr, commandLine.data(), 5 /* SW_SHOW */);
+    return WinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), 5 /* SW_SHOW */);
 }

@@ -12,6 +12,7 @@ WINBASEAPI void WINAPI SetLastError(DWORD error);
 WINBASEAPI BOOL WINAPI CloseHandle(HANDLE handle);
 
 #include "nimbrel/winbase_memory.h"
+#include "nimbrel/winbase_string.h"
 #include "nimbrel/winbase_file.h"
 #include "nimbrel/winbase_thread.h"
 #include "nimbrel/winbase_module.h"

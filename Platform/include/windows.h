@@ -6,4 +6,8 @@
 #include "winbase.h"
 #include "winnls.h"
 #include "winreg.h"
+#include "nimbrel/wcrt.h"
+#include "objbase.h"
+#include "oleauto.h"
+#include "wingdi.h"
 #include "winuser.h"

@@ -13,3 +13,5 @@
 #include "nimbrel/winuser_message.h"
 #include "nimbrel/winuser_dialog.h"
 #include "nimbrel/winuser_input.h"
+#include "nimbrel/winuser_draw.h"
+#include "nimbrel/winuser_resource.h"

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "kernel/Signals.h"
+
 namespace nimbrel::kernel {
 namespace {
 
@@ -22,9 +24,12 @@ HandleTable& Table()
 
 }  // namespace
 
-bool KernelObject::Wait(DWORD)
+bool KernelObject::Wait(DWORD timeoutMs)
 {
-    return false;
+    if (!Waitable())
+        return false;
+    KernelObject* self = this;
+    return WaitForObjects(std::span<KernelObject* const>(&self, 1), false, timeoutMs) == 0;
 }
 
 HANDLE InsertHandle(std::shared_ptr<KernelObject> object)

@@ -14,11 +14,18 @@ class KernelObject {
 public:
     virtual ~KernelObject() = default;
 
-    // Objects that WaitForSingleObject can wait on override these. Wait returns
-    // true when the object became signalled within the time (INFINITE waits
-    // without end).
+    // Objects that WaitForSingleObject can wait on (threads, processes,
+    // events) override Waitable and IsSignalled. Wait returns true when the
+    // object became signalled within the time (INFINITE waits without end);
+    // a successful wait takes the signal of an object that resets itself.
     virtual bool Waitable() const { return false; }
     virtual bool Wait(DWORD timeoutMs);
+
+    // The signal state. Both are called with the signal lock (Signals.h)
+    // held; a waitable object changes its state only under that lock.
+    virtual bool IsSignalled() const { return false; }
+    // A wait was satisfied by this object: an auto-reset event resets here.
+    virtual void Consume() {}
 };
 
 // Enters an object in the table and returns its new handle.

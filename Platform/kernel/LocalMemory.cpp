@@ -56,9 +56,15 @@ HLOCAL WINAPI LocalReAlloc(HLOCAL memory, SIZE_T bytes, UINT flags)
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    if (!(flags & LMEM_MOVEABLE) && bytes > header->size) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
+    // Without LMEM_MOVEABLE the block must stay where it is: callers keep
+    // using the pointer they had, so it can only shrink in place.
+    if (!(flags & LMEM_MOVEABLE)) {
+        if (bytes > header->size) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        header->size = bytes;
+        return memory;
     }
     HLOCAL fresh = LocalAlloc(flags & LMEM_ZEROINIT, bytes);
     if (!fresh)

@@ -15,7 +15,12 @@ namespace nimbrel::kernel {
 // The resource bytes of a module: the whole file of a data file, the bytes a
 // code module or the executable embeds (the symbols nimbrel_resource_data and
 // nimbrel_resource_size that the resource compiler generates), or empty.
-// The span stays valid until the module is freed.
+// Those symbols are extern "C" with protected visibility: exported, so the
+// loader finds them, but never interposed, so the program and a library can
+// both embed resources (with default visibility the library's own references
+// would bind to the program's copy).
+// Null stands for the running program. The span stays valid until the
+// module is freed.
 std::span<const std::uint8_t> ModuleResources(HMODULE module);
 
 // Checks a data file's bytes when LoadLibraryExW loads it as a data file; a
@@ -30,5 +35,9 @@ bool IsModule(HMODULE module);
 
 // The folder of the running executable (searched first by LoadLibraryW).
 std::filesystem::path ProgramDirectory();
+
+// The folder of the platform library (searched second by LoadLibraryW). In a
+// build both are the bin folder with every program and library of the device.
+std::filesystem::path PlatformDirectory();
 
 }  // namespace nimbrel::kernel

@@ -3,7 +3,9 @@
 // thread takes the keys. All functions are called without the lock.
 #pragma once
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 namespace nimbrel::user {
 

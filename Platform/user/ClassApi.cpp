@@ -1,5 +1,7 @@
 // Registering window classes.
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 #include "user/ApiGuard.h"
 #include "user/UserLock.h"

@@ -1,7 +1,9 @@
 // The default handling of window messages.
 #include <algorithm>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 #include "user/WindowClass.h"
 #include "user/Activation.h"

@@ -3,7 +3,9 @@
 // the control that had the focus when it was last deactivated.
 #pragma once
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 namespace nimbrel::user {
 

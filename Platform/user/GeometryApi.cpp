@@ -1,7 +1,9 @@
 // Window rectangles and coordinate conversions. Windows have no frame of
 // their own on the device (the caption is drawn in the screen's caption
 // bar), so a window's client area is the whole window.
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 #include "user/Window.h"
 #include "user/WindowTable.h"

@@ -8,7 +8,9 @@
 #include <functional>
 #include <string_view>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 #include "user/UserLock.h"
 

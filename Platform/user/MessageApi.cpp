@@ -2,7 +2,9 @@
 // posting and sending messages.
 #include <algorithm>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 #include "user/ApiGuard.h"
 #include "user/Keyboard.h"

@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 #include "user/ThreadQueue.h"
 #include "user/UserLock.h"

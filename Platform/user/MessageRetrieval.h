@@ -6,7 +6,9 @@
 
 #include <functional>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 #include "user/UserLock.h"
 

@@ -1,7 +1,9 @@
 // Rectangle helpers.
 #include <algorithm>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom)
 {

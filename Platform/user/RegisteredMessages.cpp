@@ -4,7 +4,9 @@
 #include <mutex>
 #include <string>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 #include "device/Database.h"
 #include "device/DeviceDirectory.h"

@@ -2,7 +2,9 @@
 // classes, threads, enumeration and FindWindowW.
 #include <algorithm>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 #include "kernel/Unicode.h"
 #include "user/ApiGuard.h"

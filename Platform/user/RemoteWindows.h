@@ -7,7 +7,9 @@
 #include <chrono>
 #include <optional>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 namespace nimbrel::user {
 

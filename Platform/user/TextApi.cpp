@@ -3,7 +3,9 @@
 // window of another thread is served on its thread.
 #include <string>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 #include "user/ApiGuard.h"
 #include "user/MessageDelivery.h"

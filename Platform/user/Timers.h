@@ -3,7 +3,9 @@
 // and the queue has nothing else; ids are per window.
 #pragma once
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 #include "user/UserLock.h"
 

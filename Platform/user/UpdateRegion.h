@@ -4,7 +4,9 @@
 // other message and the window can be drawn. Every function needs the lock.
 #pragma once
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 namespace nimbrel::user {
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 namespace nimbrel::user {
 

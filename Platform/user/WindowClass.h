@@ -9,7 +9,9 @@
 #include <string>
 
 #include "winerror.h"
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 namespace nimbrel::user {
 

@@ -2,7 +2,9 @@
 #include <cstring>
 #include <optional>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 #include "user/ApiGuard.h"
 #include "user/DialogState.h"

@@ -3,7 +3,9 @@
 // window's procedure always sees its messages on its own thread.
 #pragma once
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 namespace nimbrel::user {
 

@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 #include "user/UserLock.h"
 #include "user/Window.h"

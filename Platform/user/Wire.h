@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winuser.h"
 
 namespace nimbrel::user {
 
