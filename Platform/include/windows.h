@@ -11,3 +11,4 @@
 #include "oleauto.h"
 #include "wingdi.h"
 #include "winuser.h"
+#include "windbase.h"
