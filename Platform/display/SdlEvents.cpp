@@ -3,23 +3,10 @@
 #include <algorithm>
 
 #include "kernel/Unicode.h"
+#include "winuser.h"
 
 namespace nimbrel::display {
 namespace {
-
-// The platform's virtual key codes of the device keys. Named here rather
-// than taken from the window headers, which belong to the area above.
-constexpr UINT kVkReturn = 0x0D;  // Action
-constexpr UINT kVkEscape = 0x1B;  // Back
-constexpr UINT kVkLeft = 0x25;
-constexpr UINT kVkUp = 0x26;
-constexpr UINT kVkRight = 0x27;
-constexpr UINT kVkDown = 0x28;
-constexpr UINT kVkLWin = 0x5B;  // Home
-constexpr UINT kVkF1 = 0x70;    // left soft key
-constexpr UINT kVkF2 = 0x71;    // right soft key
-constexpr UINT kVkF3 = 0x72;    // Talk
-constexpr UINT kVkF4 = 0x73;    // End
 
 std::optional<InputEvent> KeyEvent(const SDL_KeyboardEvent& key, InputEvent::Kind kind)
 {
@@ -75,29 +62,29 @@ std::optional<UINT> PlatformKeyOf(SDL_Keycode key)
 {
     switch (key) {
     case SDLK_F1:
-        return kVkF1;
+        return VK_TSOFT1;
     case SDLK_F2:
-        return kVkF2;
+        return VK_TSOFT2;
     case SDLK_F3:
-        return kVkF3;
+        return VK_TTALK;
     case SDLK_F4:
-        return kVkF4;
+        return VK_TEND;
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
-        return kVkEscape;
+        return VK_TBACK;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return kVkReturn;
+        return VK_RETURN;
     case SDLK_UP:
-        return kVkUp;
+        return VK_UP;
     case SDLK_DOWN:
-        return kVkDown;
+        return VK_DOWN;
     case SDLK_LEFT:
-        return kVkLeft;
+        return VK_LEFT;
     case SDLK_RIGHT:
-        return kVkRight;
+        return VK_RIGHT;
     case SDLK_HOME:
-        return kVkLWin;
+        return VK_THOME;
     default:
         return std::nullopt;
     }

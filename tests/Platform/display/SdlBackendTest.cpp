@@ -18,6 +18,7 @@
 #include "display/SdlEvents.h"
 #include "support/CaseName.h"
 #include "support/TempDevice.h"
+#include "winuser.h"
 
 namespace nimbrel::display {
 namespace {
@@ -128,12 +129,12 @@ TEST_P(SdlKeyMap, HostKeyStandsForDeviceKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, SdlKeyMap,
-    ::testing::Values(KeyCase{"F1_soft1", SDLK_F1, 0x70}, KeyCase{"F2_soft2", SDLK_F2, 0x71},
-        KeyCase{"Escape_back", SDLK_ESCAPE, 0x1B}, KeyCase{"Backspace_back", SDLK_BACKSPACE, 0x1B},
-        KeyCase{"Return_action", SDLK_RETURN, 0x0D}, KeyCase{"KeypadEnter_action", SDLK_KP_ENTER, 0x0D},
-        KeyCase{"Up", SDLK_UP, 0x26}, KeyCase{"Down", SDLK_DOWN, 0x28}, KeyCase{"Left", SDLK_LEFT, 0x25},
-        KeyCase{"Right", SDLK_RIGHT, 0x27}, KeyCase{"Home_lwin", SDLK_HOME, 0x5B},
-        KeyCase{"F3_talk", SDLK_F3, 0x72}, KeyCase{"F4_end", SDLK_F4, 0x73},
+    ::testing::Values(KeyCase{"F1_soft1", SDLK_F1, VK_F1}, KeyCase{"F2_soft2", SDLK_F2, VK_F2},
+        KeyCase{"Escape_back", SDLK_ESCAPE, VK_ESCAPE}, KeyCase{"Backspace_back", SDLK_BACKSPACE, VK_ESCAPE},
+        KeyCase{"Return_action", SDLK_RETURN, VK_RETURN}, KeyCase{"KeypadEnter_action", SDLK_KP_ENTER, VK_RETURN},
+        KeyCase{"Up", SDLK_UP, VK_UP}, KeyCase{"Down", SDLK_DOWN, VK_DOWN}, KeyCase{"Left", SDLK_LEFT, VK_LEFT},
+        KeyCase{"Right", SDLK_RIGHT, VK_RIGHT}, KeyCase{"Home_lwin", SDLK_HOME, VK_LWIN},
+        KeyCase{"F3_talk", SDLK_F3, VK_F3}, KeyCase{"F4_end", SDLK_F4, VK_F4},
         KeyCase{"Digit_typed_not_key", SDLK_5, std::nullopt}, KeyCase{"Letter_none", SDLK_a, std::nullopt},
         KeyCase{"F5_none", SDLK_F5, std::nullopt}, KeyCase{"End_none", SDLK_END, std::nullopt}),
     test::NameOfCase());
@@ -235,8 +236,8 @@ TEST_P(SdlEventTranslation, BecomesInputOfTheDevice)
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, SdlEventTranslation,
-    ::testing::Values(EventCase{"KeyDown", KeyboardEvent(SDL_KEYDOWN, SDLK_F1), Key(Kind::KeyDown, 0x70)},
-        EventCase{"KeyUp", KeyboardEvent(SDL_KEYUP, SDLK_BACKSPACE), Key(Kind::KeyUp, 0x1B)},
+    ::testing::Values(EventCase{"KeyDown", KeyboardEvent(SDL_KEYDOWN, SDLK_F1), Key(Kind::KeyDown, VK_F1)},
+        EventCase{"KeyUp", KeyboardEvent(SDL_KEYUP, SDLK_BACKSPACE), Key(Kind::KeyUp, VK_ESCAPE)},
         EventCase{"UnmappedKeyIgnored", KeyboardEvent(SDL_KEYDOWN, SDLK_q), std::nullopt},
         EventCase{"TypedDigitsAndSigns", TextInputEvent("5*#"), Text(u"5*#")},
         EventCase{"TypedTextDecoded", TextInputEvent("\xC3\xA9\xE2\x82\xAC"), Text(u"\u00E9\u20AC")},
@@ -292,7 +293,7 @@ TEST(SdlBackend, EventsOnTheWindowReachTheInputHandler)
 
     const auto received = log.WaitFor(4);
     ASSERT_EQ(received.size(), 4u);
-    ExpectSame(received[0], Key(Kind::KeyDown, 0x71));
+    ExpectSame(received[0], Key(Kind::KeyDown, VK_F2));
     ExpectSame(received[1], Text(u"7"));
     ExpectSame(received[2], Tap(Kind::TapDown, 2, 3));
     ExpectSame(received[3], Close());
