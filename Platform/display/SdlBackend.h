@@ -20,7 +20,8 @@ struct SdlOptions {
     int height = 320;
     int scale = 2;  // window pixels per framebuffer pixel, 1 to 8
     std::string title = "Nimbrel device";
-    // The SDL video driver to use; empty lets SDL choose (or $SDL_VIDEODRIVER).
+    // The SDL video driver to use; empty takes $SDL_VIDEODRIVER, else the
+    // desktop's (x11 with $DISPLAY, wayland with $WAYLAND_DISPLAY).
     std::string videoDriver;
 };
 

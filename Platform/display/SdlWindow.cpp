@@ -1,6 +1,7 @@
 #include "display/SdlWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "display/SdlBackend.h"
 
@@ -10,6 +11,30 @@ namespace {
 std::string SdlError(const char* what)
 {
     return std::string(what) + ": " + SDL_GetError();
+}
+
+bool IsSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// The SDL video drivers to try: the one asked for, else those of the
+// desktop the process runs in. Without one SDL would settle for a window
+// that nobody sees (its offscreen driver); empty then, and the screen stays
+// headless.
+std::string VideoDrivers(const SdlOptions& options)
+{
+    if (!options.videoDriver.empty())
+        return options.videoDriver;
+    if (IsSet("SDL_VIDEODRIVER"))
+        return std::getenv("SDL_VIDEODRIVER");
+    std::string drivers;
+    if (IsSet("DISPLAY"))
+        drivers = "x11";
+    if (IsSet("WAYLAND_DISPLAY"))
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
 }
 
 }  // namespace
@@ -31,8 +56,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& options, std::strin
     // Drawn in memory and copied to the window: a phone screen needs no
     // graphics driver, and the pixels read back are exactly those drawn.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!options.videoDriver.empty())
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
+    const std::string drivers = VideoDrivers(options);
+    if (drivers.empty()) {
+        *error = "no desktop to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     std::unique_ptr<SdlWindow> window(new SdlWindow);
     window->video_.started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     // The driver hint is for this window only; a later one chooses again.

@@ -56,14 +56,18 @@ std::string FirstMismatch(const gdi::Surface& window, const gdi::Surface& frame,
     return "";
 }
 
-// Sets an environment variable for the life of the holder.
+// Sets (or, with null, removes) an environment variable for the life of
+// the holder.
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name)
     {
         if (const char* old = std::getenv(name))
             old_ = old;
-        setenv(name, value, 1);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv()
     {
@@ -355,6 +359,19 @@ TEST_F(ConfiguredScreen, SdlFallsBackToHeadlessWithOneNoteWhenNoWindowOpens)
     const std::string note = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(note.rfind("nimbrel: no sdl window", 0), 0u) << note;
     EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 1) << note;
+}
+
+TEST_F(ConfiguredScreen, SdlWithoutADesktopStaysHeadless)
+{
+    // SDL itself would open its invisible offscreen window here.
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    ScopedEnv x11("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    device::SetConfig("display.backend", "sdl");
+    ::testing::internal::CaptureStderr();
+    EXPECT_STREQ(CurrentBackend().Name(), "headless");
+    const std::string note = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(note.find("DISPLAY"), std::string::npos) << note;
 }
 
 TEST_F(ConfiguredScreen, AnotherDeviceChoosesAgainAndClosesTheWindow)
