@@ -5,7 +5,13 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+namespace nimbrel::notify {
+struct StartedWakeUp;
+}
 
 namespace nimbrel::tool {
 
@@ -13,6 +19,15 @@ void AddInitCommand(CLI::App& app);
 void AddConfigCommands(CLI::App& app);
 void AddClockCommands(CLI::App& app);
 void AddRegistryCommands(CLI::App& app);
+void AddNotifyCommands(CLI::App& app);
+void AddDaemonCommand(CLI::App& app);
+
+// "YYYY-MM-DD HH:MM:SS" in the device's local time.
+std::string FormatLocalTime(std::int64_t utcMicros);
+
+// Prints one line per wake-up that was started or could not be; false when
+// one could not.
+bool ReportStartedWakeUps(const std::vector<notify::StartedWakeUp>& started);
 
 // Prints a listing either as JSON (one document) or as the text lines given.
 void PrintJson(const nlohmann::json& value);

@@ -32,6 +32,8 @@ int main(int argc, char** argv)
     tool::AddConfigCommands(app);
     tool::AddClockCommands(app);
     tool::AddRegistryCommands(app);
+    tool::AddNotifyCommands(app);
+    tool::AddDaemonCommand(app);
 
     try {
         app.parse(argc, argv);
