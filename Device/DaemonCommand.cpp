@@ -135,19 +135,28 @@ class Daemon {
 public:
     void Run()
     {
+        // The line comes after the first look, so whoever waits for it knows
+        // that overdue wake-ups have started and the time state is written.
+        SafeTick();
         std::cout << "daemon: running on the device in " << device::Directory().string() << std::endl;
-        do {
-            try {
-                Tick();
-            } catch (const std::exception& error) {
-                // A busy or failing device.db is retried at the next tick.
-                std::cerr << "nimbrel-device: daemon: " << error.what() << std::endl;
-            }
-        } while (!signals_.Wait(PollMs));
+        while (!signals_.Wait(PollMs))
+            SafeTick();
         std::cout << "daemon: stopped" << std::endl;
     }
 
 private:
+    void SafeTick()
+    {
+        try {
+            Tick();
+        } catch (const std::exception& error) {
+            // A busy or failing device.db is retried at the next tick.
+            std::cerr << "nimbrel-device: daemon: " << error.what() << std::endl;
+        }
+    }
+
+    // The time state first: a program started for its wake-up then already
+    // reads the new time.
     void Tick()
     {
         const std::int64_t now = device::NowMicros();

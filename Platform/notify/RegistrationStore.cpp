@@ -21,7 +21,8 @@ std::int64_t RootNumber(registry::Root root)
 
 registry::Root RootOfNumber(std::int64_t number)
 {
-    const auto handle = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(number)));
+    // The constants are 32-bit numbers widened with their sign.
+    const auto handle = reinterpret_cast<HKEY>(static_cast<std::intptr_t>(static_cast<std::int32_t>(number)));
     return registry::RootOfHandle(handle).value_or(registry::Root::CurrentUser);
 }
 
