@@ -19,6 +19,8 @@ void AddInitCommand(CLI::App& app);
 void AddConfigCommands(CLI::App& app);
 void AddClockCommands(CLI::App& app);
 void AddRegistryCommands(CLI::App& app);
+void AddContactCommands(CLI::App& app);
+void AddCallCommands(CLI::App& app);
 void AddNotifyCommands(CLI::App& app);
 void AddDaemonCommand(CLI::App& app);
 

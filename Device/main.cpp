@@ -32,6 +32,8 @@ int main(int argc, char** argv)
     tool::AddConfigCommands(app);
     tool::AddClockCommands(app);
     tool::AddRegistryCommands(app);
+    tool::AddContactCommands(app);
+    tool::AddCallCommands(app);
     tool::AddNotifyCommands(app);
     tool::AddDaemonCommand(app);
 

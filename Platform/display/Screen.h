@@ -18,10 +18,15 @@ struct FrameLayout {
     RECT softKeys;  // bar with the two soft-key labels
 };
 
-// Sizes from the device configuration (screen size, DPI), read once.
+// Sizes from the device configuration (screen size, DPI), read once per
+// device: the caption bar is 20 and the soft-key bar 26 pixels high at 96 DPI.
 const FrameLayout& Layout();
 
-// The process's framebuffer, created on first use.
+// The process's framebuffer, created on first use with the frame's bars
+// painted and the client area in the window colour. It is drawn on by the
+// user-interface thread. The object stays the same for the life of the
+// process (device contexts may keep pointing at it); when the process moves
+// to another device its size follows that device's screen.
 gdi::Surface& ScreenSurface();
 
 struct SoftKey {
@@ -29,15 +34,25 @@ struct SoftKey {
     bool enabled = true;
 };
 
-// Draw the frame's bars onto the framebuffer.
+// Draw the frame's bars onto the framebuffer: the title in bold at the left
+// of the caption bar, the left label at the left and the right label at the
+// right of the soft-key bar (greyed when disabled). A '&' in a label marks a
+// mnemonic and is not shown.
 void DrawCaption(const std::u16string& title);
 void DrawSoftKeys(const SoftKey& left, const SoftKey& right);
+
+// The caption bar also shows the device's local time. Repaints the caption
+// with its last title when the minute shown is no longer the current one and
+// returns true (the caller then presents the screen); false when it is.
+bool RefreshCaptionClock();
 
 // Tells the backend that the framebuffer changed.
 void Present();
 
 // Writes the framebuffer as a PNG file; false (with errno-style reason in
-// *error when given) when the file cannot be written.
+// *error when given) when the file cannot be written. The file appears
+// whole or not at all.
 bool WritePng(const std::filesystem::path& path, std::string* error = nullptr);
+bool WritePng(const gdi::Surface& surface, const std::filesystem::path& path, std::string* error = nullptr);
 
 }  // namespace nimbrel::display

@@ -40,8 +40,15 @@ public:
 };
 
 // A device context on a surface: logical (0,0) is at `origin` on the surface,
-// and nothing is drawn outside `clip` (surface coordinates). `recorder` may be
-// null. The context belongs to the caller until DestroyDeviceContext.
+// and nothing is drawn outside `clip` (surface coordinates) or the surface.
+// `recorder` may be null; it receives every text the context draws that is
+// at least partly inside the clip (DrawTextW: one record per call, wrapped
+// lines joined by a blank; ExtTextOutW/TextOutW: one per call). The context
+// starts with the system font, the white brush and the black pen, black text
+// on a white background in opaque mode, at position (0,0). Null for a null
+// surface. The surface must outlive the context; the context belongs to the
+// caller until DestroyDeviceContext, which releases the objects selected in
+// it (they can then be deleted).
 HDC CreateDeviceContext(Surface* surface, POINT origin, RECT clip, TextRecorder* recorder);
 void DestroyDeviceContext(HDC dc);
 
@@ -53,5 +60,10 @@ void SetDeviceContextClip(HDC dc, RECT clip);
 // to bottom. DrawIconEx draws it; DestroyIcon frees it. Null when the size is
 // not positive or memory runs out.
 HICON CreateIconFromPixels(int width, int height, const std::uint32_t* argb);
+
+// The size and pixels of an icon made by CreateIconFromPixels (any of the
+// outputs may be null), for image lists that keep their own copies; false
+// for a handle that is not an icon.
+bool GetIconPixels(HICON icon, int* width, int* height, std::vector<std::uint32_t>* argb);
 
 }  // namespace nimbrel::gdi

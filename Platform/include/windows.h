@@ -10,3 +10,7 @@
 #include "nimbrel/wcrt.h"
 #include "objbase.h"
 #include "oleauto.h"
+#include "wingdi.h"
+#include "nimbrel/winuser_draw.h"
+#include "nimbrel/winuser_resource.h"
+#include "windbase.h"
