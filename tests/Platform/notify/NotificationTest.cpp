@@ -270,9 +270,8 @@ TEST_F(NotificationTest, AWriteByAnotherProcessStartsTheProgram)
 {
     auto greater = DwordCondition(REG_CT_GREATER, 0xFFFFFFFF, 0);
     ASSERT_EQ(NotifyApp(Name.c_str(), QuotedProbePath().c_str(), 0, &greater), S_OK);
-    ASSERT_EQ(RunProgram("nimbrel-device",
-                  {"registry", "set", "HKCU\\System\\State\\Phone", "Missed Call Count", "--type", "REG_DWORD", "--data", "1"}),
-        0);
+    std::string output;
+    ASSERT_EQ(RunProgram("nimbrel-device", {"call", "missed", "--from", "+15550100199"}, &output), 0);
     ASSERT_TRUE(WaitForProbeStarts(device_.FileSystem(), 1));
     EXPECT_EQ(ProbeStarts(device_.FileSystem()), std::vector<std::u16string>{Name});
 }
