@@ -195,13 +195,17 @@ TEST_F(NotificationTest, WindowRegistrationsEndWithTheProcessThatMadeThem)
 
 // A write sequence on the missed-call count, with an application
 // notification whose window does not exist: which starts it makes.
+using ValueWrite = std::variant<DWORD, std::u16string, std::monostate>;
+
 struct StartCase {
     std::string name;
     std::optional<NOTIFICATIONCONDITION> condition;
     DWORD flags;
     // Each write: a DWORD, a text, or none to delete the value.
-    std::vector<std::variant<DWORD, std::u16string, std::monostate>> writes;
+    std::vector<ValueWrite> writes;
     std::vector<std::u16string> starts;
+    // Written before the registration is made.
+    std::vector<ValueWrite> before = {};
 };
 
 void PrintTo(const StartCase& c, std::ostream* out)
@@ -228,6 +232,15 @@ const std::vector<StartCase> StartCases = {
     {"no name on the command line", std::nullopt, RNAF_NONAMEONCMDLINE, {DWORD{1}}, {u""}},
     {"text contains", TextCondition(REG_CT_CONTAINS, u"call"), 0,
         {std::u16string(u"Missed CALL"), std::u16string(u"Missed call"), std::u16string(u"none"), DWORD{1}}, {Name, Name}},
+    // The value is a text when the registration is made: "equal" reads the
+    // target as a text.
+    {"text equal on a text value", TextCondition(REG_CT_EQUAL, u"Busy"), 0,
+        {std::u16string(u"busy"), std::u16string(u"Idle"), std::u16string(u"BUSY")}, {Name, Name},
+        {std::u16string(u"Idle")}},
+    // What the value held before the registration is what the first write
+    // is compared with.
+    {"same value as before the registration", DwordCondition(REG_CT_GREATER, 0xFFFFFFFF, 0), 0, {DWORD{2}, DWORD{3}},
+        {Name}, {DWORD{2}}},
 };
 
 class AppStartTest : public testing::TestWithParam<StartCase> {
@@ -235,7 +248,7 @@ protected:
     TempDevice device_;
 };
 
-void Write(const std::variant<DWORD, std::u16string, std::monostate>& write)
+void Write(const ValueWrite& write)
 {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(SN_PHONEMISSEDCALLS_ROOT, SN_PHONEMISSEDCALLS_PATH, 0, nullptr, 0, KEY_ALL_ACCESS,
@@ -256,6 +269,8 @@ void Write(const std::variant<DWORD, std::u16string, std::monostate>& write)
 TEST_P(AppStartTest, StartsTheProgramForEachChangeThatMeetsTheCondition)
 {
     const auto& c = GetParam();
+    for (const auto& write : c.before)
+        Write(write);
     auto condition = c.condition;
     ASSERT_EQ(NotifyApp(Name.c_str(), QuotedProbePath().c_str(), c.flags, condition ? &*condition : nullptr), S_OK);
     for (const auto& write : c.writes)
