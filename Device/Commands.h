@@ -19,6 +19,7 @@ void AddInitCommand(CLI::App& app);
 void AddConfigCommands(CLI::App& app);
 void AddClockCommands(CLI::App& app);
 void AddRegistryCommands(CLI::App& app);
+void AddInstallCommands(CLI::App& app);
 void AddContactCommands(CLI::App& app);
 void AddCallCommands(CLI::App& app);
 void AddNotifyCommands(CLI::App& app);

@@ -32,6 +32,7 @@ int main(int argc, char** argv)
     tool::AddConfigCommands(app);
     tool::AddClockCommands(app);
     tool::AddRegistryCommands(app);
+    tool::AddInstallCommands(app);
     tool::AddContactCommands(app);
     tool::AddCallCommands(app);
     tool::AddNotifyCommands(app);
