@@ -5,7 +5,6 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,14 +18,13 @@ void AddInitCommand(CLI::App& app);
 void AddConfigCommands(CLI::App& app);
 void AddClockCommands(CLI::App& app);
 void AddRegistryCommands(CLI::App& app);
-void AddInstallCommands(CLI::App& app);
 void AddContactCommands(CLI::App& app);
 void AddCallCommands(CLI::App& app);
+void AddSmsCommands(CLI::App& app);
+void AddRequestsCommands(CLI::App& app);
+void AddInstallCommands(CLI::App& app);
 void AddNotifyCommands(CLI::App& app);
 void AddDaemonCommand(CLI::App& app);
-
-// "YYYY-MM-DD HH:MM:SS" in the device's local time.
-std::string FormatLocalTime(std::int64_t utcMicros);
 
 // Prints one line per wake-up that was started or could not be; false when
 // one could not.

@@ -1,11 +1,10 @@
 // wakeups [fire] and notifications: the timed starts and the notification
 // registrations of the device, and starting the wake-ups that are due.
-#include <cstdio>
 #include <iostream>
 
 #include "Commands.h"
+#include "LocalTimeText.h"
 #include "device/Clock.h"
-#include "kernel/TimeZone.h"
 #include "kernel/Unicode.h"
 #include "notify/RegistrationStore.h"
 #include "notify/WakeUps.h"
@@ -93,31 +92,22 @@ void ListWakeUps(bool json)
     if (json) {
         nlohmann::json list = nlohmann::json::array();
         for (const auto& wakeUp : wakeUps)
-            list.push_back({{"path", kernel::ToUtf8(wakeUp.path)}, {"time", FormatLocalTime(wakeUp.utcMicros)}});
+            list.push_back({{"path", kernel::ToUtf8(wakeUp.path)}, {"time", LocalTimeText(wakeUp.utcMicros)}});
         PrintJson(list);
         return;
     }
     for (const auto& wakeUp : wakeUps)
-        std::cout << FormatLocalTime(wakeUp.utcMicros) << ' ' << kernel::ToUtf8(wakeUp.path) << '\n';
+        std::cout << LocalTimeText(wakeUp.utcMicros) << ' ' << kernel::ToUtf8(wakeUp.path) << '\n';
 }
 
 }  // namespace
-
-std::string FormatLocalTime(std::int64_t utcMicros)
-{
-    const SYSTEMTIME fields = kernel::UtcToLocalSystemTime(utcMicros);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", fields.wYear, fields.wMonth, fields.wDay,
-                  fields.wHour, fields.wMinute, fields.wSecond);
-    return text;
-}
 
 bool ReportStartedWakeUps(const std::vector<notify::StartedWakeUp>& started)
 {
     bool allStarted = true;
     for (const auto& entry : started) {
         const std::string path = kernel::ToUtf8(entry.wakeUp.path);
-        const std::string time = FormatLocalTime(entry.wakeUp.utcMicros);
+        const std::string time = LocalTimeText(entry.wakeUp.utcMicros);
         if (entry.error == ERROR_SUCCESS) {
             std::cout << "started " << path << " (process " << entry.processId << ") for " << time << std::endl;
             continue;
