@@ -10,8 +10,8 @@
 
 #include "ControlsTestIds.h"
 #include "GalleryDialog.h"
+#include "Screenshots.h"
 #include "controls/ControlState.h"
-#include "device/Config.h"
 #include "support/TempDevice.h"
 #include "user/DrawnTexts.h"
 #include "user/Keyboard.h"
@@ -28,14 +28,7 @@ std::u16string ItemText(HWND dialog, int id)
 
 class DialogKeys : public ::testing::TestWithParam<int> {
 protected:
-    // A screen of twice the resolution has twice the pixels.
-    void SetUp() override
-    {
-        const int scale = GetParam() / 96;
-        device::SetConfig("screen.dpi", std::to_string(GetParam()));
-        device::SetConfig("screen.width", std::to_string(240 * scale));
-        device::SetConfig("screen.height", std::to_string(320 * scale));
-    }
+    void SetUp() override { UseScreenOf(GetParam()); }
 
     std::string Shot(const std::string& what) const { return "controls-" + what + "-" + std::to_string(GetParam()); }
 

@@ -41,10 +41,4 @@ private:
     std::vector<Command> commands_;
 };
 
-// Writes the screen to $NIMBREL_SCREENSHOT_DIR/<name>.png when that is set.
-void KeepScreenshot(const std::string& name);
-
-// The pixels of a window's area on the screen whose colour is near `color`.
-int PixelsNear(HWND window, COLORREF color, int tolerance = 40);
-
 }  // namespace nimbrel::test

@@ -5,10 +5,12 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "windows.h"
 
+#include "Screenshots.h"
 #include "controls/DialogAccess.h"
 #include "support/CaseName.h"
 #include "support/TempDevice.h"
@@ -127,6 +129,55 @@ TEST(MessageBoxThreads, AWorkerThreadsBoxTakesTheKeysOverTheUserInterfaceThread)
     EXPECT_TRUE(IsWindowEnabled(owner));
     DestroyWindow(owner);
 }
+
+struct LookCase {
+    std::string name;
+    UINT type;
+    COLORREF sign;  // the icon's main colour
+};
+
+class MessageBoxLooks : public ::testing::TestWithParam<std::tuple<LookCase, int>> {
+protected:
+    void SetUp() override { UseScreenOf(std::get<1>(GetParam())); }
+    void TearDown() override { user::test::SetIdleHook(nullptr); }
+    TempDevice device_;
+};
+
+TEST_P(MessageBoxLooks, ShowTheirIconAndText)
+{
+    const auto& [look, dpi] = GetParam();
+    int signPixels = 0;
+    std::u16string shown;
+    user::test::SetIdleHook([&] {
+        const HWND box = FrontBox();
+        if (!box)
+            return;
+        KeepScreenshot("messagebox-" + CaseName(look.name) + "-" + std::to_string(dpi));
+        signPixels = PixelsNear(box, look.sign, 24);
+        for (const auto& drawn : user::DrawnTexts(GetDlgItem(box, 100)))
+            shown += drawn.text;
+        EndDialog(box, IDOK);
+    });
+    MessageBoxW(nullptr, u"The backup file could not be written. Check that there is room on the device.", u"Nimbrel",
+        look.type);
+    // The icon is drawn at 32 pixels a side at 96 DPI.
+    const int scale = dpi / 96;
+    EXPECT_GT(signPixels, 200 * scale * scale);
+    EXPECT_EQ(shown, u"The backup file could not be written. Check that there is room on the device.");
+}
+
+const LookCase kLookCases[] = {
+    {"information", MB_OK | MB_ICONINFORMATION, RGB(36, 100, 200)},
+    {"question", MB_YESNO | MB_ICONQUESTION, RGB(36, 100, 200)},
+    {"warning", MB_OK | MB_ICONWARNING, RGB(240, 180, 30)},
+    {"error", MB_OK | MB_ICONERROR, RGB(204, 40, 40)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Icons, MessageBoxLooks,
+    ::testing::Combine(::testing::ValuesIn(kLookCases), ::testing::Values(96, 192)),
+    [](const auto& info) {
+        return CaseName(std::get<0>(info.param).name) + "At" + std::to_string(std::get<1>(info.param));
+    });
 
 TEST(MessageBoxErrors, AnOwnerThatIsNoWindowIsRefused)
 {
