@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "windows.h"
@@ -54,6 +55,11 @@ struct EditCase {
     std::u16string expected;
     int changes;              // EN_CHANGE notifications from the act
 };
+
+void PrintTo(const EditCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class EditMessages : public ::testing::TestWithParam<EditCase> {
 protected:
@@ -197,6 +203,11 @@ struct QueryCase {
     std::function<LRESULT(HWND)> ask;
     LRESULT expected;
 };
+
+void PrintTo(const QueryCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class EditQueries : public ::testing::TestWithParam<QueryCase> {
 protected:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ struct ListCase {
     int expectedSelection;
     int selectionChanges;        // LBN_SELCHANGE from the act
 };
+
+void PrintTo(const ListCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ListBoxMessages : public ::testing::TestWithParam<ListCase> {
 protected:

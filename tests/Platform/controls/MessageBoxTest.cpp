@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -40,6 +41,11 @@ struct AnswerCase {
     std::u16string left;   // the soft keys shown
     std::u16string right;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class MessageBoxAnswers : public ::testing::TestWithParam<AnswerCase> {
 protected:
@@ -135,6 +141,11 @@ struct LookCase {
     UINT type;
     COLORREF sign;  // the icon's main colour
 };
+
+void PrintTo(const LookCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class MessageBoxLooks : public ::testing::TestWithParam<std::tuple<LookCase, int>> {
 protected:
