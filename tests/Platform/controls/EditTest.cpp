@@ -179,6 +179,14 @@ const EditCase kEditCases[] = {
             return LRESULT(0);
         },
         0, u"mm", 2},
+    {"the spelling mode ends a cycle when its time is up", 0, u"", 0,
+        [](HWND e) {
+            Key(e, '2', u'2');
+            SendMessageW(e, WM_TIMER, 1, 0);  // the cycle's timer
+            Key(e, '2', u'2');
+            return LRESULT(0);
+        },
+        0, u"aa", 2},
     {"the spelling mode stops at the limit", 0, u"ab", 2,
         [](HWND e) {
             Key(e, '2', u'2');
@@ -330,6 +338,28 @@ const QueryCase kQueryCases[] = {
             return SendMessageW(e, WM_GETDLGCODE, VK_UP, reinterpret_cast<LPARAM>(&up)) & DLGC_WANTARROWS;
         },
         0},
+    {"Up moves to the line above in a multi-line field", ES_MULTILINE, u"ab\r\ncd",
+        [](HWND e) {
+            SendMessageW(e, EM_SETSEL, 6, 6);
+            MSG up{e, WM_KEYDOWN, VK_UP, 0, 0, {0, 0}};
+            const LRESULT wanted = SendMessageW(e, WM_GETDLGCODE, VK_UP, reinterpret_cast<LPARAM>(&up));
+            SendMessageW(e, WM_KEYDOWN, VK_UP, 1);
+            return (wanted & DLGC_WANTMESSAGE) ? SendMessageW(e, EM_GETSEL, 0, 0) : LRESULT(-100);
+        },
+        MAKELONG(2, 2)},
+    {"Up on the first line is the dialog manager's", ES_MULTILINE, u"ab\r\ncd",
+        [](HWND e) {
+            SendMessageW(e, EM_SETSEL, 1, 1);
+            MSG up{e, WM_KEYDOWN, VK_UP, 0, 0, {0, 0}};
+            return SendMessageW(e, WM_GETDLGCODE, VK_UP, reinterpret_cast<LPARAM>(&up)) & DLGC_WANTMESSAGE;
+        },
+        0},
+    {"a long line wraps at a blank", ES_MULTILINE, u"",
+        [](HWND e) {
+            SetWindowTextW(e, u"one two three four five six seven eight nine ten eleven twelve");
+            return SendMessageW(e, EM_GETLINECOUNT, 0, 0) > 1 ? LRESULT(1) : LRESULT(0);
+        },
+        1},
     {"Left is the field's", 0, u"abc",
         [](HWND e) {
             MSG left{e, WM_KEYDOWN, VK_LEFT, 0, 0, {0, 0}};
