@@ -370,6 +370,21 @@ const QueryCase kQueryCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Edit, EditQueries, ::testing::ValuesIn(kQueryCases), NameOfCase());
 
+TEST(EditFocus, TheParentHearsTheFieldGainAndLoseTheFocus)
+{
+    TempDevice device;
+    ControlHost host;
+    const HWND first = host.Add(WC_EDITW, 0, u"12", kField);
+    const HWND second = host.Add(WC_EDITW, 0, u"", kField + 1, RECT{8, 40, 200, 64});
+    SetFocus(first);
+    EXPECT_EQ(host.Count(kField, EN_SETFOCUS), 1);
+    // The caret goes after the text the field was given.
+    EXPECT_EQ(SendMessageW(first, EM_GETSEL, 0, 0), MAKELONG(2, 2));
+    SetFocus(second);
+    EXPECT_EQ(host.Count(kField, EN_KILLFOCUS), 1);
+    EXPECT_EQ(host.Count(kField + 1, EN_SETFOCUS), 1);
+}
+
 TEST(EditPassword, OnlyTheProgramReadsThePassword)
 {
     TempDevice device;

@@ -151,6 +151,8 @@ const FileCase kFileCases[] = {
     {"replacing a file is asked and confirmed", true, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, kBackups,
         u"Nimbrel Backup.nbk", 261, {Key(VK_TSOFT1), Key(VK_TSOFT1)}, TRUE, u"\\My Documents\\Nimbrel Backup.nbk", 0,
         1},
+    {"a typed name that exists is replaced once confirmed", true, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, kBackups,
+        u"", 261, {Text(u"Monday"), Key(VK_TSOFT1), Key(VK_TSOFT1)}, TRUE, u"\\My Documents\\Monday.nbk", 0, 1},
     {"refusing to replace keeps the dialog open", true, OFN_OVERWRITEPROMPT, kBackups, u"Nimbrel Backup.nbk", 261,
         {Key(VK_TSOFT1), Key(VK_TACTION), Key(VK_BACK), Key(VK_BACK), Key(VK_BACK), Key(VK_BACK), Text(u"2"),
             Key(VK_TSOFT1)},

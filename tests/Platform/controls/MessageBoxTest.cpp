@@ -190,6 +190,21 @@ INSTANTIATE_TEST_SUITE_P(Icons, MessageBoxLooks,
         return CaseName(std::get<0>(info.param).name) + "At" + std::to_string(std::get<1>(info.param));
     });
 
+TEST(MessageBoxOrder, ATopmostBoxStaysAboveTheOtherWindows)
+{
+    TempDevice device;
+    LONG exStyle = 0;
+    user::test::SetIdleHook([&] {
+        if (const HWND box = FrontBox()) {
+            exStyle = GetWindowLongW(box, GWL_EXSTYLE);
+            EndDialog(box, IDOK);
+        }
+    });
+    EXPECT_EQ(MessageBoxW(nullptr, u"Sending in 10 seconds", u"Nimbrel", MB_OK | MB_TOPMOST | MB_SETFOREGROUND), IDOK);
+    user::test::SetIdleHook(nullptr);
+    EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
+}
+
 TEST(MessageBoxErrors, AnOwnerThatIsNoWindowIsRefused)
 {
     TempDevice device;
