@@ -14,6 +14,8 @@ void AddConfigCommands(CLI::App& app);
 void AddClockCommands(CLI::App& app);
 void AddRegistryCommands(CLI::App& app);
 void AddInstallCommands(CLI::App& app);
+void AddSmsCommands(CLI::App& app);
+void AddRequestsCommands(CLI::App& app);
 void AddContactCommands(CLI::App& app);
 void AddCallCommands(CLI::App& app);
 

@@ -33,6 +33,8 @@ int main(int argc, char** argv)
     tool::AddClockCommands(app);
     tool::AddRegistryCommands(app);
     tool::AddInstallCommands(app);
+    tool::AddSmsCommands(app);
+    tool::AddRequestsCommands(app);
     tool::AddContactCommands(app);
     tool::AddCallCommands(app);
 
