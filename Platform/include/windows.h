@@ -11,4 +11,5 @@
 #include "oleauto.h"
 #include "wingdi.h"
 #include "winuser.h"
+#include "shellapi.h"
 #include "windbase.h"
