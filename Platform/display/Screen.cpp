@@ -22,6 +22,7 @@ struct ScreenState {
     gdi::Surface surface;
     std::unique_ptr<Backend> backend;
     std::u16string title;
+    std::vector<gdi::DrawnText> softKeyTexts;  // of the soft-key bar's last paint
     SYSTEMTIME shownTime{};  // the minute the caption's clock shows
 };
 
@@ -83,7 +84,7 @@ ScreenState& Current()
     state.ready = true;
     state.title.clear();
     RepaintCaption(state);
-    PaintSoftKeys(state.surface, state.layout, state.dpi, SoftKey{u"", true}, SoftKey{u"", true});
+    PaintSoftKeys(state.surface, state.layout, state.dpi, SoftKey{u"", true}, SoftKey{u"", true}, &state.softKeyTexts);
     return state;
 }
 
@@ -130,7 +131,15 @@ void DrawSoftKeys(const SoftKey& left, const SoftKey& right)
     ScreenState& state = State();
     std::lock_guard lock(state.mutex);
     Current();
-    PaintSoftKeys(state.surface, state.layout, state.dpi, left, right);
+    PaintSoftKeys(state.surface, state.layout, state.dpi, left, right, &state.softKeyTexts);
+}
+
+std::vector<gdi::DrawnText> SoftKeyBarTexts()
+{
+    ScreenState& state = State();
+    std::lock_guard lock(state.mutex);
+    Current();
+    return state.softKeyTexts;
 }
 
 void Present()

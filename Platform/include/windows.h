@@ -13,4 +13,5 @@
 #include "winuser.h"
 #include "commctrl.h"
 #include "commdlg.h"
+#include "shellapi.h"
 #include "windbase.h"
