@@ -14,4 +14,5 @@
 #include "winuser.h"
 #include "commctrl.h"
 #include "commdlg.h"
+#include "shellapi.h"
 #include "windbase.h"
