@@ -32,11 +32,13 @@ int main(int argc, char** argv)
     tool::AddConfigCommands(app);
     tool::AddClockCommands(app);
     tool::AddRegistryCommands(app);
-    tool::AddInstallCommands(app);
-    tool::AddSmsCommands(app);
-    tool::AddRequestsCommands(app);
     tool::AddContactCommands(app);
     tool::AddCallCommands(app);
+    tool::AddSmsCommands(app);
+    tool::AddRequestsCommands(app);
+    tool::AddInstallCommands(app);
+    tool::AddNotifyCommands(app);
+    tool::AddDaemonCommand(app);
 
     try {
         app.parse(argc, argv);
