@@ -13,4 +13,6 @@
 #include "wingdi.h"
 #include "winuser.h"
 #include "shellapi.h"
+#include "commctrl.h"
+#include "commdlg.h"
 #include "windbase.h"
