@@ -11,6 +11,7 @@
 
 #include "nimbrel/winuser_window.h"
 #include "nimbrel/winuser_message.h"
+#include "nimbrel/winuser_paint.h"
 #include "nimbrel/winuser_dialog.h"
 #include "nimbrel/winuser_input.h"
 #include "nimbrel/winuser_draw.h"

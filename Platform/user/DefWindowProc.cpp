@@ -84,10 +84,56 @@ LRESULT Activated(HWND hwnd, WPARAM wParam)
 
 LRESULT Paint(HWND hwnd)
 {
-    Lock lock(UserMutex());
-    if (const auto window = WindowTable::Get().Find(hwnd))
-        ValidateLocked(*window, nullptr);
+    PAINTSTRUCT paint;
+    if (BeginPaint(hwnd, &paint))
+        EndPaint(hwnd, &paint);
     return 0;
+}
+
+// The class's background brush (a brush, or a system colour index + 1).
+LRESULT EraseBackground(HWND hwnd, HDC dc)
+{
+    HBRUSH brush = nullptr;
+    RECT client{};
+    {
+        Lock lock(UserMutex());
+        const auto window = WindowTable::Get().Find(hwnd);
+        if (!window)
+            return 0;
+        brush = window->windowClass->background;
+        client = RECT{0, 0, window->Width(), window->Height()};
+    }
+    if (!brush || !dc)
+        return 0;
+    return FillRect(dc, &client, brush) ? 1 : 0;
+}
+
+// The colours a control draws with unless its parent chooses others.
+LRESULT ControlColors(UINT message, HDC dc)
+{
+    int text = COLOR_WINDOWTEXT;
+    int background = COLOR_WINDOW;
+    switch (message) {
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        text = COLOR_STATICTEXT;
+        background = COLOR_STATIC;
+        break;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORMSGBOX:
+        background = COLOR_STATIC;
+        break;
+    case WM_CTLCOLORSCROLLBAR:
+        background = COLOR_SCROLLBAR;
+        break;
+    default:
+        break;
+    }
+    if (dc) {
+        SetTextColor(dc, GetSysColor(text));
+        SetBkColor(dc, GetSysColor(background));
+    }
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
 }
 
 }  // namespace
@@ -117,6 +163,16 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM l
             return Activated(window, wParam);
         case WM_PAINT:
             return Paint(window);
+        case WM_ERASEBKGND:
+            return EraseBackground(window, reinterpret_cast<HDC>(wParam));
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLORSCROLLBAR:
+            return ControlColors(message, reinterpret_cast<HDC>(wParam));
         case WM_QUERYENDSESSION:
             return TRUE;
         default:

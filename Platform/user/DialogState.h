@@ -18,6 +18,7 @@ struct DialogState {
     INT_PTR result = 0;
     HFONT font = nullptr;
     bool ownsFont = false;
+    SIZE baseUnits{4, 8};     // of the font: one dialog unit is a quarter / an eighth of them
     HWND lastFocus = nullptr;
     WORD templateId = 0;      // the resource id of the template, when it came from one
 };

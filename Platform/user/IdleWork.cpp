@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "user/Compositor.h"
 #include "user/TestHook.h"
 
 namespace nimbrel::user {
@@ -20,6 +21,7 @@ thread_local bool runningHook = false;
 
 void RunIdleWork(Lock& lock)
 {
+    ComposeIfChanged(lock);
     const auto hook = Hook();
     if (!hook || runningHook)
         return;

@@ -1,5 +1,5 @@
 // What a thread does when it is about to block waiting for messages: the
-// test hook, and the work that waits for a quiet moment.
+// screen is composed when something changed, then the test hook runs.
 #pragma once
 
 #include "user/UserLock.h"

@@ -94,6 +94,21 @@ std::optional<Clock::time_point> NextTimerDue(const ThreadQueue& queue)
     return next;
 }
 
+// The thread with the window in front wakes every second, so the idle work
+// keeps the clock in the caption bar current.
+std::optional<Clock::time_point> NextWake(const ThreadQueue& queue)
+{
+    auto next = NextTimerDue(queue);
+    auto& table = WindowTable::Get();
+    const auto front = table.Find(table.foreground);
+    if (front && front->queue.get() == &queue) {
+        const auto second = Clock::now() + std::chrono::seconds(1);
+        if (!next || second < *next)
+            next = second;
+    }
+    return next;
+}
+
 bool TakeTimer(ThreadQueue& queue, const FetchOptions& options, MSG& out)
 {
     if (!InRange(WM_TIMER, options))
@@ -159,7 +174,7 @@ FetchResult FetchMessage(Lock& lock, MSG& out, const FetchOptions& options)
             RunIdleWork(lock);
             continue;
         }
-        if (const auto due = NextTimerDue(*queue))
+        if (const auto due = NextWake(*queue))
             queue->wake.wait_until(lock, *due);
         else
             queue->wake.wait(lock);

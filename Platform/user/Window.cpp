@@ -1,6 +1,8 @@
 #include "user/Window.h"
 
 #include "user/DialogState.h"
+#include "user/WindowSurface.h"
+#include "user/WindowTextRecorder.h"
 
 namespace nimbrel::user {
 

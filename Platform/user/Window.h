@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,15 @@
 #include "wingdi.h"
 #include "winuser.h"
 
+#include "user/SoftKeys.h"
+
 namespace nimbrel::user {
 
 struct WindowClass;
 class ThreadQueue;
 struct DialogState;
+class WindowSurface;
+class WindowTextRecorder;
 
 class Window {
 public:
@@ -59,6 +64,10 @@ public:
     bool redraw = true;
     unsigned paintCount = 0;      // BeginPaint calls and invalidations, to notice an
     unsigned invalidations = 0;   // unanswered WM_PAINT
+
+    std::shared_ptr<WindowSurface> surface;        // of a top-level window, once it was drawn
+    std::shared_ptr<WindowTextRecorder> recorder;  // the texts drawn, once it was drawn
+    std::optional<SoftKeyLabels> softKeys;          // of a top-level window with a menu bar
 
     std::unique_ptr<DialogState> dialog;  // windows made by the dialog manager
 };

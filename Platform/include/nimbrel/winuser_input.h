@@ -1,5 +1,5 @@
 // Window functions: keys (the virtual key codes of the device's keypad),
-// key state and hot keys. Included by winuser.h.
+// key state, hot keys and cursors. Included by winuser.h.
 #pragma once
 
 #include "windef.h"
@@ -121,3 +121,18 @@ WINUSERAPI SHORT WINAPI GetKeyState(int virtualKey);
 WINUSERAPI SHORT WINAPI GetAsyncKeyState(int virtualKey);
 WINUSERAPI BOOL WINAPI RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey);
 WINUSERAPI BOOL WINAPI UnregisterHotKey(HWND window, int id);
+
+// System cursors. Only the wait cursor shows on the device (there is no
+// pointer): it is drawn in the middle of the screen while it is set.
+#define IDC_ARROW ((LPCWSTR)(ULONG_PTR)32512)
+#define IDC_IBEAM ((LPCWSTR)(ULONG_PTR)32513)
+#define IDC_WAIT ((LPCWSTR)(ULONG_PTR)32514)
+#define IDC_CROSS ((LPCWSTR)(ULONG_PTR)32515)
+#define IDC_UPARROW ((LPCWSTR)(ULONG_PTR)32516)
+#define IDC_APPSTARTING ((LPCWSTR)(ULONG_PTR)32650)
+
+WINUSERAPI HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name);
+WINUSERAPI HCURSOR WINAPI SetCursor(HCURSOR cursor);
+WINUSERAPI HCURSOR WINAPI GetCursor();
+
+#define LoadCursor LoadCursorW
