@@ -1,6 +1,9 @@
 #include "controls/DateNames.h"
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winnls.h"
+#include "winuser.h"
 
 namespace nimbrel::controls {
 namespace {

@@ -80,7 +80,7 @@ LRESULT DateTimePicker::ProcessMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(font_);
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return DialogCode(reinterpret_cast<const MSG*>(lParam));
     case WM_KEYDOWN:
         return OnKeyDown(wParam, lParam);
     case WM_CHAR:
@@ -197,16 +197,33 @@ LRESULT DateTimePicker::SetFormat(LPCWSTR picture)
     return TRUE;
 }
 
+LRESULT DateTimePicker::DialogCode(const MSG* message) const
+{
+    const bool upOrDown = message && message->message == WM_KEYDOWN &&
+        (message->wParam == VK_UP || message->wParam == VK_DOWN);
+    if (stepping_ && (upOrDown || !message))
+        return DLGC_WANTCHARS | DLGC_WANTARROWS;
+    return DLGC_WANTCHARS;
+}
+
 LRESULT DateTimePicker::OnKeyDown(WPARAM key, LPARAM flags)
 {
     switch (key) {
     case VK_LEFT:
     case VK_RIGHT:
+        stepping_ = true;
         AfterEdit(editor_.MoveFocus(key == VK_LEFT ? -1 : 1));
         return 0;
     case VK_UP:
     case VK_DOWN:
+        stepping_ = true;
         AfterEdit(editor_.Step(key == VK_UP ? 1 : -1));
+        return 0;
+    case VK_RETURN:
+        if (!stepping_)
+            return DefWindowProcW(hwnd_, WM_KEYDOWN, key, flags);
+        stepping_ = false;
+        AfterEdit(editor_.FinishTyping());
         return 0;
     default:
         return DefWindowProcW(hwnd_, WM_KEYDOWN, key, flags);
@@ -222,8 +239,10 @@ LRESULT DateTimePicker::OnChar(WPARAM character)
 LRESULT DateTimePicker::OnFocus(bool gained)
 {
     hasFocus_ = gained;
-    if (!gained)
+    if (!gained) {
+        stepping_ = false;
         AfterEdit(editor_.FinishTyping());
+    }
     InvalidateRect(hwnd_, nullptr, TRUE);
     return 0;
 }
@@ -298,7 +317,24 @@ void DateTimePicker::Paint()
         RECT fieldRect{left, top, mark.right, mark.bottom};
         DrawTextW(dc, field.c_str(), int(field.size()), &fieldRect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     }
+    if (hasFocus_ && stepping_)
+        PaintStepHint(dc, client);
     EndPaint(hwnd_, &paint);
+}
+
+void DateTimePicker::PaintStepHint(HDC dc, const RECT& client)
+{
+    // Two small triangles at the right end: Up and Down change the field.
+    const int size = Scaled(4);
+    const int centreX = client.right - Scaled(8);
+    const int centreY = (client.top + client.bottom) / 2;
+    HBRUSH brush = GetSysColorBrush(COLOR_HIGHLIGHT);
+    for (int row = 0; row < size; ++row) {
+        const RECT up{centreX - row, centreY - Scaled(2) - size + row, centreX + row + 1, centreY - Scaled(2) - size + row + 1};
+        const RECT down{centreX - row, centreY + Scaled(2) + size - row - 1, centreX + row + 1, centreY + Scaled(2) + size - row};
+        FillRect(dc, &up, brush);
+        FillRect(dc, &down, brush);
+    }
 }
 
 namespace {

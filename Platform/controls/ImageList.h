@@ -7,7 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winnls.h"
+#include "winuser.h"
 #include "commctrl.h"
 
 namespace nimbrel::controls {

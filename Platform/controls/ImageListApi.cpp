@@ -1,7 +1,10 @@
 // The image list functions of the platform API.
 #include <memory>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winnls.h"
+#include "winuser.h"
 #include "commctrl.h"
 
 #include "controls/ImageList.h"

@@ -146,7 +146,7 @@ LRESULT ListView::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam)
         InvalidateAll();
         return 0;
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return DialogCode(reinterpret_cast<const MSG*>(lParam));
     case WM_KEYDOWN:
         return OnKeyDown(wParam, lParam);
     case WM_LBUTTONDOWN:

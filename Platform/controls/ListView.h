@@ -12,11 +12,13 @@
 #include <optional>
 #include <vector>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winnls.h"
+#include "winuser.h"
 #include "commctrl.h"
 
 #include "controls/ListViewDescription.h"
-#include "controls/DialogCodes.h"
 #include "controls/ListViewItems.h"
 
 namespace nimbrel::controls {
@@ -92,6 +94,7 @@ private:
     bool ShowsSelection() const;
 
     // Keys and taps (ListViewInput.cpp).
+    LRESULT DialogCode(const MSG* message) const;
     LRESULT OnKeyDown(WPARAM key, LPARAM flags);
     LRESULT OnTap(LPARAM position);
     void MoveFocusTo(int index);

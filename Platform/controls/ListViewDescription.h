@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winnls.h"
+#include "winuser.h"
 
 namespace nimbrel::controls {
 

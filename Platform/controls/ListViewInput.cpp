@@ -18,6 +18,21 @@ void ListView::MoveFocusTo(int index)
     EnsureVisible(index, false);
 }
 
+LRESULT ListView::DialogCode(const MSG* message) const
+{
+    const LRESULT keepArrows = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    if (!message || message->message != WM_KEYDOWN)
+        return keepArrows;
+    // As on the phone, Up on the first row and Down on the last one go on to
+    // the dialog's other controls.
+    const int focused = FocusedItem();
+    if (message->wParam == VK_UP && (items_.Count() == 0 || focused == 0))
+        return DLGC_WANTCHARS;
+    if (message->wParam == VK_DOWN && (items_.Count() == 0 || focused == items_.Count() - 1))
+        return DLGC_WANTCHARS;
+    return keepArrows;
+}
+
 LRESULT ListView::OnKeyDown(WPARAM key, LPARAM flags)
 {
     switch (key) {

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winnls.h"
+#include "winuser.h"
 #include "commctrl.h"
 
 namespace nimbrel::controls {

@@ -4,7 +4,10 @@
 
 #include <string>
 
-#include "windows.h"
+#include "winbase.h"
+#include "wingdi.h"
+#include "winnls.h"
+#include "winuser.h"
 
 #include "gdi/Surface.h"
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "windef.h"
-#include "winbase.h"
 #include "winuser.h"
 #include "nimbrel/winuser_ownerdraw.h"
 
@@ -52,8 +51,25 @@ typedef struct tagNMDATETIMECHANGE {
     SYSTEMTIME st;
 } NMDATETIMECHANGE, *LPNMDATETIMECHANGE;
 
-#define DateTime_GetSystemtime(w, time) (DWORD)SendMessageW((w), DTM_GETSYSTEMTIME, 0, (LPARAM)(time))
-#define DateTime_SetSystemtime(w, kind, time) (BOOL)SendMessageW((w), DTM_SETSYSTEMTIME, (WPARAM)(kind), (LPARAM)(time))
-#define DateTime_GetRange(w, times) (DWORD)SendMessageW((w), DTM_GETRANGE, 0, (LPARAM)(times))
-#define DateTime_SetRange(w, which, times) (BOOL)SendMessageW((w), DTM_SETRANGE, (WPARAM)(which), (LPARAM)(times))
-#define DateTime_SetFormat(w, format) (BOOL)SendMessageW((w), DTM_SETFORMATW, 0, (LPARAM)(format))
+// The message helpers, as functions so that a result may be left unused.
+inline DWORD DateTime_GetSystemtime(HWND w, SYSTEMTIME* time)
+{
+    return (DWORD)SendMessageW(w, DTM_GETSYSTEMTIME, 0, (LPARAM)time);
+}
+inline BOOL DateTime_SetSystemtime(HWND w, DWORD kind, const SYSTEMTIME* time)
+{
+    return (BOOL)SendMessageW(w, DTM_SETSYSTEMTIME, (WPARAM)kind, (LPARAM)time);
+}
+// times points at two: the minimum and the maximum.
+inline DWORD DateTime_GetRange(HWND w, SYSTEMTIME* times)
+{
+    return (DWORD)SendMessageW(w, DTM_GETRANGE, 0, (LPARAM)times);
+}
+inline BOOL DateTime_SetRange(HWND w, DWORD which, const SYSTEMTIME* times)
+{
+    return (BOOL)SendMessageW(w, DTM_SETRANGE, (WPARAM)which, (LPARAM)times);
+}
+inline BOOL DateTime_SetFormat(HWND w, LPCWSTR format)
+{
+    return (BOOL)SendMessageW(w, DTM_SETFORMATW, 0, (LPARAM)format);
+}

@@ -316,68 +316,144 @@ typedef struct tagLVKEYDOWN {
     UINT flags;
 } NMLVKEYDOWN, *LPNMLVKEYDOWN;
 
-// Message macros.
-#define ListView_GetItemCount(w) (int)SendMessageW((w), LVM_GETITEMCOUNT, 0, 0)
-#define ListView_GetItem(w, item) (BOOL)SendMessageW((w), LVM_GETITEMW, 0, (LPARAM)(LVITEMW*)(item))
-#define ListView_SetItem(w, item) (BOOL)SendMessageW((w), LVM_SETITEMW, 0, (LPARAM)(const LVITEMW*)(item))
-#define ListView_InsertItem(w, item) (int)SendMessageW((w), LVM_INSERTITEMW, 0, (LPARAM)(const LVITEMW*)(item))
-#define ListView_DeleteItem(w, i) (BOOL)SendMessageW((w), LVM_DELETEITEM, (WPARAM)(int)(i), 0)
-#define ListView_DeleteAllItems(w) (BOOL)SendMessageW((w), LVM_DELETEALLITEMS, 0, 0)
-#define ListView_GetNextItem(w, i, flags) \
-    (int)SendMessageW((w), LVM_GETNEXTITEM, (WPARAM)(int)(i), MAKELPARAM((flags), 0))
-#define ListView_FindItem(w, start, info) \
-    (int)SendMessageW((w), LVM_FINDITEMW, (WPARAM)(int)(start), (LPARAM)(const LVFINDINFOW*)(info))
-#define ListView_GetItemRect(w, i, rect, code) \
-    (BOOL)SendMessageW((w), LVM_GETITEMRECT, (WPARAM)(int)(i), \
-        ((rect) ? (((RECT*)(rect))->left = (code), (LPARAM)(RECT*)(rect)) : (LPARAM)(RECT*)NULL))
-#define ListView_HitTest(w, info) (int)SendMessageW((w), LVM_HITTEST, 0, (LPARAM)(LVHITTESTINFO*)(info))
-#define ListView_EnsureVisible(w, i, partialOK) \
-    (BOOL)SendMessageW((w), LVM_ENSUREVISIBLE, (WPARAM)(int)(i), MAKELPARAM((partialOK), 0))
-#define ListView_RedrawItems(w, first, last) \
-    (BOOL)SendMessageW((w), LVM_REDRAWITEMS, (WPARAM)(int)(first), (LPARAM)(int)(last))
-#define ListView_GetColumnWidth(w, column) (int)SendMessageW((w), LVM_GETCOLUMNWIDTH, (WPARAM)(int)(column), 0)
-#define ListView_SetColumnWidth(w, column, cx) \
-    (BOOL)SendMessageW((w), LVM_SETCOLUMNWIDTH, (WPARAM)(int)(column), MAKELPARAM((cx), 0))
-#define ListView_InsertColumn(w, column, info) \
-    (int)SendMessageW((w), LVM_INSERTCOLUMNW, (WPARAM)(int)(column), (LPARAM)(const LVCOLUMNW*)(info))
-#define ListView_DeleteColumn(w, column) (BOOL)SendMessageW((w), LVM_DELETECOLUMN, (WPARAM)(int)(column), 0)
-#define ListView_GetColumn(w, column, info) \
-    (BOOL)SendMessageW((w), LVM_GETCOLUMNW, (WPARAM)(int)(column), (LPARAM)(LVCOLUMNW*)(info))
-#define ListView_SetColumn(w, column, info) \
-    (BOOL)SendMessageW((w), LVM_SETCOLUMNW, (WPARAM)(int)(column), (LPARAM)(const LVCOLUMNW*)(info))
-#define ListView_GetTopIndex(w) (int)SendMessageW((w), LVM_GETTOPINDEX, 0, 0)
-#define ListView_GetCountPerPage(w) (int)SendMessageW((w), LVM_GETCOUNTPERPAGE, 0, 0)
-#define ListView_SetItemState(w, i, data, mask) \
-    do { \
-        LVITEMW lvItem_; \
-        lvItem_.stateMask = (mask); \
-        lvItem_.state = (data); \
-        SendMessageW((w), LVM_SETITEMSTATE, (WPARAM)(int)(i), (LPARAM)&lvItem_); \
-    } while (0)
-#define ListView_GetItemState(w, i, mask) (UINT)SendMessageW((w), LVM_GETITEMSTATE, (WPARAM)(int)(i), (LPARAM)(mask))
-#define ListView_GetItemText(w, i, subItem, text, max) \
-    do { \
-        LVITEMW lvItem_; \
-        lvItem_.iSubItem = (subItem); \
-        lvItem_.cchTextMax = (max); \
-        lvItem_.pszText = (text); \
-        SendMessageW((w), LVM_GETITEMTEXTW, (WPARAM)(int)(i), (LPARAM)&lvItem_); \
-    } while (0)
-#define ListView_SetItemText(w, i, subItem, text) \
-    do { \
-        LVITEMW lvItem_; \
-        lvItem_.iSubItem = (subItem); \
-        lvItem_.pszText = (text); \
-        SendMessageW((w), LVM_SETITEMTEXTW, (WPARAM)(int)(i), (LPARAM)&lvItem_); \
-    } while (0)
-#define ListView_SortItems(w, compare, parameter) \
-    (BOOL)SendMessageW((w), LVM_SORTITEMS, (WPARAM)(LPARAM)(parameter), (LPARAM)(PFNLVCOMPARE)(compare))
-#define ListView_GetSelectedCount(w) (UINT)SendMessageW((w), LVM_GETSELECTEDCOUNT, 0, 0)
-#define ListView_SetImageList(w, list, kind) \
-    (HIMAGELIST)SendMessageW((w), LVM_SETIMAGELIST, (WPARAM)(kind), (LPARAM)(HIMAGELIST)(list))
-#define ListView_GetImageList(w, kind) (HIMAGELIST)SendMessageW((w), LVM_GETIMAGELIST, (WPARAM)(INT)(kind), 0)
-#define ListView_SetExtendedListViewStyle(w, style) \
-    (DWORD)SendMessageW((w), LVM_SETEXTENDEDLISTVIEWSTYLE, 0, (LPARAM)(style))
-#define ListView_SetExtendedListViewStyleEx(w, mask, style) \
-    (DWORD)SendMessageW((w), LVM_SETEXTENDEDLISTVIEWSTYLE, (WPARAM)(mask), (LPARAM)(style))
-#define ListView_GetExtendedListViewStyle(w) (DWORD)SendMessageW((w), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0)
+// The message helpers, as functions so that a result may be left unused.
+inline int ListView_GetItemCount(HWND w)
+{
+    return (int)SendMessageW(w, LVM_GETITEMCOUNT, 0, 0);
+}
+inline BOOL ListView_GetItem(HWND w, LVITEMW* item)
+{
+    return (BOOL)SendMessageW(w, LVM_GETITEMW, 0, (LPARAM)item);
+}
+inline BOOL ListView_SetItem(HWND w, const LVITEMW* item)
+{
+    return (BOOL)SendMessageW(w, LVM_SETITEMW, 0, (LPARAM)item);
+}
+inline int ListView_InsertItem(HWND w, const LVITEMW* item)
+{
+    return (int)SendMessageW(w, LVM_INSERTITEMW, 0, (LPARAM)item);
+}
+inline BOOL ListView_DeleteItem(HWND w, int i)
+{
+    return (BOOL)SendMessageW(w, LVM_DELETEITEM, (WPARAM)i, 0);
+}
+inline BOOL ListView_DeleteAllItems(HWND w)
+{
+    return (BOOL)SendMessageW(w, LVM_DELETEALLITEMS, 0, 0);
+}
+inline int ListView_GetNextItem(HWND w, int i, UINT flags)
+{
+    return (int)SendMessageW(w, LVM_GETNEXTITEM, (WPARAM)i, MAKELPARAM(flags, 0));
+}
+inline int ListView_FindItem(HWND w, int start, const LVFINDINFOW* info)
+{
+    return (int)SendMessageW(w, LVM_FINDITEMW, (WPARAM)start, (LPARAM)info);
+}
+// The part (LVIR_*) travels in rect->left.
+inline BOOL ListView_GetItemRect(HWND w, int i, RECT* rect, int part)
+{
+    if (rect)
+        rect->left = part;
+    return (BOOL)SendMessageW(w, LVM_GETITEMRECT, (WPARAM)i, (LPARAM)rect);
+}
+inline int ListView_HitTest(HWND w, LVHITTESTINFO* info)
+{
+    return (int)SendMessageW(w, LVM_HITTEST, 0, (LPARAM)info);
+}
+inline BOOL ListView_EnsureVisible(HWND w, int i, BOOL partialOk)
+{
+    return (BOOL)SendMessageW(w, LVM_ENSUREVISIBLE, (WPARAM)i, MAKELPARAM(partialOk, 0));
+}
+inline BOOL ListView_RedrawItems(HWND w, int first, int last)
+{
+    return (BOOL)SendMessageW(w, LVM_REDRAWITEMS, (WPARAM)first, (LPARAM)last);
+}
+inline int ListView_GetColumnWidth(HWND w, int column)
+{
+    return (int)SendMessageW(w, LVM_GETCOLUMNWIDTH, (WPARAM)column, 0);
+}
+inline BOOL ListView_SetColumnWidth(HWND w, int column, int cx)
+{
+    return (BOOL)SendMessageW(w, LVM_SETCOLUMNWIDTH, (WPARAM)column, MAKELPARAM(cx, 0));
+}
+inline int ListView_InsertColumn(HWND w, int column, const LVCOLUMNW* info)
+{
+    return (int)SendMessageW(w, LVM_INSERTCOLUMNW, (WPARAM)column, (LPARAM)info);
+}
+inline BOOL ListView_DeleteColumn(HWND w, int column)
+{
+    return (BOOL)SendMessageW(w, LVM_DELETECOLUMN, (WPARAM)column, 0);
+}
+inline BOOL ListView_GetColumn(HWND w, int column, LVCOLUMNW* info)
+{
+    return (BOOL)SendMessageW(w, LVM_GETCOLUMNW, (WPARAM)column, (LPARAM)info);
+}
+inline BOOL ListView_SetColumn(HWND w, int column, const LVCOLUMNW* info)
+{
+    return (BOOL)SendMessageW(w, LVM_SETCOLUMNW, (WPARAM)column, (LPARAM)info);
+}
+inline int ListView_GetTopIndex(HWND w)
+{
+    return (int)SendMessageW(w, LVM_GETTOPINDEX, 0, 0);
+}
+inline int ListView_GetCountPerPage(HWND w)
+{
+    return (int)SendMessageW(w, LVM_GETCOUNTPERPAGE, 0, 0);
+}
+// Index -1 sets the state of every item.
+inline void ListView_SetItemState(HWND w, int i, UINT state, UINT mask)
+{
+    LVITEMW item = {};
+    item.stateMask = mask;
+    item.state = state;
+    SendMessageW(w, LVM_SETITEMSTATE, (WPARAM)i, (LPARAM)&item);
+}
+inline UINT ListView_GetItemState(HWND w, int i, UINT mask)
+{
+    return (UINT)SendMessageW(w, LVM_GETITEMSTATE, (WPARAM)i, (LPARAM)mask);
+}
+inline void ListView_GetItemText(HWND w, int i, int subItem, LPWSTR text, int capacity)
+{
+    LVITEMW item = {};
+    item.iSubItem = subItem;
+    item.cchTextMax = capacity;
+    item.pszText = text;
+    SendMessageW(w, LVM_GETITEMTEXTW, (WPARAM)i, (LPARAM)&item);
+}
+inline void ListView_SetItemText(HWND w, int i, int subItem, LPWSTR text)
+{
+    LVITEMW item = {};
+    item.iSubItem = subItem;
+    item.pszText = text;
+    SendMessageW(w, LVM_SETITEMTEXTW, (WPARAM)i, (LPARAM)&item);
+}
+inline BOOL ListView_SortItems(HWND w, PFNLVCOMPARE compare, LPARAM parameter)
+{
+    return (BOOL)SendMessageW(w, LVM_SORTITEMS, (WPARAM)parameter, (LPARAM)compare);
+}
+inline UINT ListView_GetSelectedCount(HWND w)
+{
+    return (UINT)SendMessageW(w, LVM_GETSELECTEDCOUNT, 0, 0);
+}
+inline HIMAGELIST ListView_SetImageList(HWND w, HIMAGELIST list, int kind)
+{
+    return (HIMAGELIST)SendMessageW(w, LVM_SETIMAGELIST, (WPARAM)kind, (LPARAM)list);
+}
+inline HIMAGELIST ListView_GetImageList(HWND w, int kind)
+{
+    return (HIMAGELIST)SendMessageW(w, LVM_GETIMAGELIST, (WPARAM)kind, 0);
+}
+// Changes the extended styles of the mask (every style for a mask of 0);
+// returns the styles before.
+inline DWORD ListView_SetExtendedListViewStyleEx(HWND w, DWORD mask, DWORD style)
+{
+    return (DWORD)SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, (WPARAM)mask, (LPARAM)style);
+}
+inline DWORD ListView_SetExtendedListViewStyle(HWND w, DWORD style)
+{
+    return ListView_SetExtendedListViewStyleEx(w, 0, style);
+}
+inline DWORD ListView_GetExtendedListViewStyle(HWND w)
+{
+    return (DWORD)SendMessageW(w, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+}
