@@ -14,7 +14,7 @@
 #include "windows.h"
 #include "commctrl.h"
 
-#include "ControlHost.h"
+#include "ListHost.h"
 #include "ControlTestIds.h"
 #include "device/Config.h"
 #include "display/Screen.h"

@@ -9,7 +9,7 @@
 #include "windows.h"
 #include "commctrl.h"
 
-#include "ControlHost.h"
+#include "ListHost.h"
 #include "ControlTestIds.h"
 #include "device/Config.h"
 #include "kernel/Unicode.h"
@@ -59,7 +59,7 @@ public:
     }
 
     TempDevice device;
-    ControlHost host;
+    ListHost host;
     HWND picker = nullptr;
 };
 
@@ -212,7 +212,7 @@ protected:
 TEST_F(PickerDialog, TypedDateAndTimeAreReadBackAndEachChangeIsReported)
 {
     device::SetConfig("locale", "en-US");
-    ControlHost owner;
+    ListHost owner;
     std::vector<std::function<void()>> script;
     std::vector<int> focus;
     const auto press = [](UINT key) { return [key] { user::PressKey(key); }; };

@@ -8,7 +8,7 @@
 #include "windows.h"
 #include "commctrl.h"
 
-#include "ControlHost.h"
+#include "ListHost.h"
 #include "gdi/Surface.h"
 #include "support/CaseName.h"
 #include "support/TempDevice.h"

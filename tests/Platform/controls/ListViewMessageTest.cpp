@@ -8,7 +8,7 @@
 #include "windows.h"
 #include "commctrl.h"
 
-#include "ControlHost.h"
+#include "ListHost.h"
 #include "support/CaseName.h"
 #include "support/TempDevice.h"
 
@@ -54,7 +54,7 @@ public:
     }
 
     TempDevice device;
-    ControlHost host;
+    ListHost host;
     HWND list = nullptr;
 };
 
@@ -302,7 +302,7 @@ class SortedInsertion : public ::testing::TestWithParam<SortedCase> {};
 TEST_P(SortedInsertion, PutsEachItemAtItsSortedIndex)
 {
     TempDevice device;
-    ControlHost host;
+    ListHost host;
     HWND list = host.AddControl(WC_LISTVIEWW, reportStyle | GetParam().sortStyle, listId, RECT{0, 0, 200, 100});
     std::vector<int> indexes;
     for (const auto& text : GetParam().inserted)

@@ -10,7 +10,7 @@
 #include "windows.h"
 #include "commctrl.h"
 
-#include "ControlHost.h"
+#include "ListHost.h"
 #include "support/TempDevice.h"
 #include "user/DrawnTexts.h"
 #include "user/Keyboard.h"
@@ -68,7 +68,7 @@ protected:
     }
 
     TempDevice device;
-    ControlHost host;
+    ListHost host;
     HWND list = nullptr;
 };
 
@@ -78,7 +78,7 @@ TEST_F(OwnerDrawList, AsksForTheRowHeightWhenItFirstLaysOutAndAfterWmSetFont)
     Fill(2);
     EXPECT_TRUE(host.measures.empty());
 
-    ControlHost::Settle();
+    ListHost::Settle();
     ASSERT_EQ(host.measures.size(), 1u);
     EXPECT_EQ(host.measures[0].ctlType, UINT(ODT_LISTVIEW));
     EXPECT_EQ(host.measures[0].ctlId, UINT(listId));
@@ -90,7 +90,7 @@ TEST_F(OwnerDrawList, AsksForTheRowHeightWhenItFirstLaysOutAndAfterWmSetFont)
 
     host.itemHeight = 50;
     SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FONT)), TRUE);
-    ControlHost::Settle();
+    ListHost::Settle();
     EXPECT_EQ(host.measures.size(), 2u);
     ASSERT_TRUE(ListView_GetItemRect(list, 1, &row, LVIR_BOUNDS));
     EXPECT_EQ(row.top, 50);
@@ -101,7 +101,7 @@ TEST_F(OwnerDrawList, ParentDrawsEachVisibleRowWithItsState)
     Fill(5);
     Select(1);
     SetFocus(list);
-    ControlHost::Settle();
+    ListHost::Settle();
     // 130 pixels show rows 0 to 3 (row 3 partly); row 4 is not drawn.
     auto drawn = DrawnItems();
     std::sort(drawn.begin(), drawn.end());
@@ -126,7 +126,7 @@ TEST_F(OwnerDrawList, ParentDrawsEachVisibleRowWithItsState)
     // With the focus elsewhere the selection still shows (LVS_SHOWSELALWAYS).
     SetFocus(host.Window());
     host.draws.clear();
-    ControlHost::Settle();
+    ListHost::Settle();
     const auto second = std::find_if(
         host.draws.begin(), host.draws.end(), [](const DrawRequest& d) { return d.item.itemID == 1; });
     ASSERT_NE(second, host.draws.end());
@@ -135,15 +135,15 @@ TEST_F(OwnerDrawList, ParentDrawsEachVisibleRowWithItsState)
 
 TEST_F(OwnerDrawList, DrawsNothingWhileRedrawingIsOff)
 {
-    ControlHost::Settle();
+    ListHost::Settle();
     host.draws.clear();
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     Fill(3);
     Select(0);
-    ControlHost::Settle();
+    ListHost::Settle();
     EXPECT_TRUE(host.draws.empty());
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    ControlHost::Settle();
+    ListHost::Settle();
     EXPECT_FALSE(host.draws.empty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(OwnerDrawList, EraseGoesThroughTheSubclassSoTheEmptyTextShows)
     previousProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EmptyTextProc)));
     InvalidateRect(list, nullptr, TRUE);
-    ControlHost::Settle();
+    ListHost::Settle();
     const auto shows = [&](const std::u16string& text) {
         const auto texts = user::DrawnTexts(list);
         return std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.text == text; });
@@ -178,12 +178,12 @@ TEST_F(OwnerDrawList, EraseGoesThroughTheSubclassSoTheEmptyTextShows)
     EXPECT_TRUE(shows(u"No groups"));
 
     Fill(1);
-    ControlHost::Settle();
+    ListHost::Settle();
     EXPECT_FALSE(shows(u"No groups"));
     EXPECT_TRUE(shows(u"Item A"));
 
     ListView_DeleteAllItems(list);
-    ControlHost::Settle();
+    ListHost::Settle();
     EXPECT_TRUE(shows(u"No groups"));
     EXPECT_FALSE(shows(u"Item A"));
 }
@@ -193,11 +193,11 @@ TEST_F(OwnerDrawList, UpAndDownMoveTheSelectionAndScrollActionReportsTheFocusedI
     Fill(6);
     Select(0);
     SetFocus(list);
-    ControlHost::Settle();
+    ListHost::Settle();
     host.notices.clear();
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(user::PressKey(VK_DOWN));
-    ControlHost::Settle();
+    ListHost::Settle();
     EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_SELECTED), 4);
     // Row 4 is shown whole: three rows fit into 130 pixels.
     EXPECT_EQ(ListView_GetTopIndex(list), 2);
@@ -208,7 +208,7 @@ TEST_F(OwnerDrawList, UpAndDownMoveTheSelectionAndScrollActionReportsTheFocusedI
 
     ASSERT_TRUE(user::PressKey(VK_UP));
     ASSERT_TRUE(user::PressKey(VK_RETURN));
-    ControlHost::Settle();
+    ListHost::Settle();
     const auto returns = host.NoticesOf(NM_RETURN);
     ASSERT_EQ(returns.size(), 1u);
     EXPECT_EQ(returns[0].from, UINT_PTR(listId));
@@ -218,7 +218,7 @@ TEST_F(OwnerDrawList, UpAndDownMoveTheSelectionAndScrollActionReportsTheFocusedI
 TEST_F(OwnerDrawList, ATapSelectsTheRowUnderItAndBelowTheLastItemHitsNothing)
 {
     Fill(2);
-    ControlHost::Settle();
+    ListHost::Settle();
     SendMessageW(list, WM_LBUTTONDOWN, 1, MAKELPARAM(30, 55));
     EXPECT_EQ(GetFocus(), list);
     EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_SELECTED), 1);
@@ -242,7 +242,7 @@ TEST_F(OwnerDrawList, ATapSelectsTheRowUnderItAndBelowTheLastItemHitsNothing)
     // The Action key now reports the focused item, which is not selected:
     // the program activates nothing then.
     ASSERT_TRUE(user::PressKey(VK_RETURN));
-    ControlHost::Settle();
+    ListHost::Settle();
     const auto returns = host.NoticesOf(NM_RETURN);
     ASSERT_EQ(returns.size(), 1u);
     EXPECT_EQ(returns[0].item, 1);

@@ -32,13 +32,13 @@ struct Notice {
     DWORD flags;
 };
 
-class ControlHost {
+class ListHost {
 public:
     // A visible top-level window filling the screen's client area, in front.
-    ControlHost();
-    ~ControlHost();
-    ControlHost(const ControlHost&) = delete;
-    ControlHost& operator=(const ControlHost&) = delete;
+    ListHost();
+    ~ListHost();
+    ListHost(const ListHost&) = delete;
+    ListHost& operator=(const ListHost&) = delete;
 
     HWND Window() const { return hwnd_; }
     // A child control of the host.

@@ -1,4 +1,4 @@
-#include "ControlHost.h"
+#include "ListHost.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +29,18 @@ HICON MakeIcon(int size, COLORREF color)
     return gdi::CreateIconFromPixels(size, size, pixels.data());
 }
 
-ControlHost::ControlHost()
+ListHost::ListHost()
 {
     RegisterControlClasses();
     static const bool registered = [] {
         WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = Procedure;
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        windowClass.lpszClassName = u"ControlHost";
+        windowClass.lpszClassName = u"ListViewTestHost";
         return RegisterClassW(&windowClass) != 0;
     }();
     EXPECT_TRUE(registered);
-    hwnd_ = CreateWindowExW(0, u"ControlHost", u"Controls", WS_POPUP | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+    hwnd_ = CreateWindowExW(0, u"ListViewTestHost", u"Controls", WS_POPUP | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, this);
     EXPECT_NE(hwnd_, nullptr);
     SetForegroundWindow(hwnd_);
@@ -52,7 +52,7 @@ ControlHost::ControlHost()
     normal_ = CreateFontIndirectW(&font);
 }
 
-ControlHost::~ControlHost()
+ListHost::~ListHost()
 {
     if (IsWindow(hwnd_))
         DestroyWindow(hwnd_);
@@ -62,14 +62,14 @@ ControlHost::~ControlHost()
         DestroyIcon(icon);
 }
 
-HWND ControlHost::AddControl(LPCWSTR className, DWORD style, int id, RECT rect) const
+HWND ListHost::AddControl(LPCWSTR className, DWORD style, int id, RECT rect) const
 {
     return CreateWindowExW(0, className, nullptr, WS_CHILD | WS_VISIBLE | style, rect.left, rect.top,
         rect.right - rect.left, rect.bottom - rect.top, hwnd_, reinterpret_cast<HMENU>(INT_PTR(id)), nullptr,
         nullptr);
 }
 
-void ControlHost::Settle()
+void ListHost::Settle()
 {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -79,7 +79,7 @@ void ControlHost::Settle()
     EXPECT_TRUE(user::ComposeScreen());
 }
 
-std::vector<Notice> ControlHost::NoticesOf(UINT code) const
+std::vector<Notice> ListHost::NoticesOf(UINT code) const
 {
     std::vector<Notice> found;
     for (const auto& notice : notices) {
@@ -89,7 +89,7 @@ std::vector<Notice> ControlHost::NoticesOf(UINT code) const
     return found;
 }
 
-void ControlHost::DrawItem(const DRAWITEMSTRUCT& item) const
+void ListHost::DrawItem(const DRAWITEMSTRUCT& item) const
 {
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     RECT row = item.rcItem;
@@ -114,13 +114,13 @@ void ControlHost::DrawItem(const DRAWITEMSTRUCT& item) const
     SelectObject(item.hDC, previous);
 }
 
-LRESULT CALLBACK ControlHost::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK ListHost::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* host = reinterpret_cast<ControlHost*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* host = reinterpret_cast<ListHost*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!host)
         return DefWindowProcW(hwnd, message, wParam, lParam);
     switch (message) {
