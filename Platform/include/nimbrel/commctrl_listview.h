@@ -36,8 +36,10 @@ typedef struct _IMAGELIST* HIMAGELIST;
 #define ILD_FOCUS ILD_BLEND25
 #define ILD_BLEND ILD_BLEND50
 
+#ifndef CLR_NONE
 #define CLR_NONE 0xFFFFFFFFL
 #define CLR_DEFAULT 0xFF000000L
+#endif
 
 // A list for images of cx by cy pixels. The initial and growth counts only
 // size the storage: the list always grows as images are added.
