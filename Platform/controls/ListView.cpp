@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "controls/ListViewDescription.h"
+#include "user/DrawnTexts.h"
 
 namespace nimbrel::controls {
 namespace {
@@ -116,8 +116,8 @@ LRESULT ListView::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return FALSE;
         InvalidateRows(index, std::min(int(lParam), items_.Count() - 1));
         return TRUE;
-    case kDescribeListViewMessage:
-        DescribeItems(*reinterpret_cast<std::vector<ListViewItemDescription>*>(lParam));
+    case kDescribeMessage:
+        Describe(*reinterpret_cast<ControlDescription*>(lParam));
         return TRUE;
     case WM_SETFONT:
         font_ = reinterpret_cast<HFONT>(wParam);
@@ -442,11 +442,30 @@ LRESULT ListView::SetExtendedStyle(DWORD mask, DWORD style)
     return previous;
 }
 
-void ListView::DescribeItems(std::vector<ListViewItemDescription>& out) const
+void ListView::Describe(ControlDescription& description) const
 {
-    out.clear();
-    for (int i = 0; i < items_.Count(); ++i)
-        out.push_back({items_[i].text, (items_[i].state & LVIS_SELECTED) != 0});
+    description.kind = "listview";
+    description.focused = hasFocus_;
+    description.selected = items_.Next(-1, LVNI_SELECTED);
+    // An owner-drawn item often has no label: it is described by the texts
+    // drawn in its row at the last paint, line by line.
+    const auto drawn = user::DrawnTexts(hwnd_);
+    for (int i = 0; i < items_.Count(); ++i) {
+        ControlItem item{items_[i].text, (items_[i].state & LVIS_SELECTED) != 0};
+        if (item.text.empty() && laidOut_) {
+            const LONG top = RowTop(i);
+            const LONG bottom = top + itemHeight_;
+            for (const auto& text : drawn) {
+                const LONG middle = (text.rect.top + text.rect.bottom) / 2;
+                if (middle < top || middle >= bottom || text.text.empty())
+                    continue;
+                if (!item.text.empty())
+                    item.text += u'\n';
+                item.text += text.text;
+            }
+        }
+        description.items.push_back(std::move(item));
+    }
 }
 
 }  // namespace nimbrel::controls

@@ -18,7 +18,7 @@
 #include "winuser.h"
 #include "commctrl.h"
 
-#include "controls/ListViewDescription.h"
+#include "controls/ControlState.h"
 #include "controls/ListViewItems.h"
 
 namespace nimbrel::controls {
@@ -64,7 +64,7 @@ private:
     // False when the item cannot take the state (LVM_SETITEMSTATE's rules).
     bool ChangeState(int index, UINT state, UINT mask);
     LRESULT Notify(UINT code, NMHDR& header) const;
-    void DescribeItems(std::vector<ListViewItemDescription>& out) const;
+    void Describe(ControlDescription& description) const;
     void NotifyItem(UINT code, int index, UINT oldState, UINT newState, LPARAM param) const;
 
     // Layout and scrolling (ListViewLayout.cpp).
@@ -116,8 +116,5 @@ private:
     bool hasFocus_ = false;
     bool redraw_ = true;
 };
-
-// Registers the class for the process; true when it is registered.
-bool RegisterListViewClass();
 
 }  // namespace nimbrel::controls
