@@ -399,19 +399,21 @@ LRESULT ListView::SetColumnWidth(int index, int width)
     if (index < 0 || index >= int(columns_.size()))
         return FALSE;
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
-        width = index == 0 ? IconWidth() + WidestLabel() : 0;
-        if (width == LVSCW_AUTOSIZE_USEHEADER)
-            width = std::max(width, TextWidth(columns_[index].text));
-        RECT client{};
-        GetClientRect(hwnd_, &client);
-        int others = 0;
-        for (int i = 0; i < int(columns_.size()); ++i) {
-            if (i != index)
-                others += columns_[i].width;
+        // Only the first column shows texts: the labels (with the icons).
+        int fitted = index == 0 ? IconWidth() + WidestLabel() : 0;
+        if (width == LVSCW_AUTOSIZE_USEHEADER) {
+            fitted = std::max(fitted, TextWidth(columns_[index].text));
+            // The last column fills what the others leave of the width.
+            if (index == int(columns_.size()) - 1) {
+                RECT client{};
+                GetClientRect(hwnd_, &client);
+                int others = 0;
+                for (int i = 0; i < index; ++i)
+                    others += columns_[i].width;
+                fitted = std::max<int>(fitted, client.right - others);
+            }
         }
-        // The last column fills what the others leave of the width.
-        if (index == int(columns_.size()) - 1)
-            width = std::max<int>(width, client.right - others);
+        width = fitted;
     } else if (width < 0) {
         return FALSE;
     }

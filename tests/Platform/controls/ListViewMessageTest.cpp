@@ -216,6 +216,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListViewMessages,
         MessageCase{"WidthOfAMissingColumn", [](HWND l) { return LRESULT(ListView_GetColumnWidth(l, 4)); }, 0},
         MessageCase{"SetWidthOfAMissingColumn", [](HWND l) { return LRESULT(ListView_SetColumnWidth(l, 4, 10)); },
             FALSE},
+        MessageCase{"AutosizeToTheWidestLabel",
+            [](HWND l) {
+                ListView_SetColumnWidth(l, 0, LVSCW_AUTOSIZE);
+                const int width = ListView_GetColumnWidth(l, 0);
+                return LRESULT(width > 30 && width < 120);
+            },
+            TRUE},
+        MessageCase{"AutosizeTheLastColumnToTheListsWidth",
+            [](HWND l) {
+                ListView_SetColumnWidth(l, 0, 20);
+                ListView_SetColumnWidth(l, 0, LVSCW_AUTOSIZE_USEHEADER);
+                return LRESULT(ListView_GetColumnWidth(l, 0));
+            },
+            200},
         MessageCase{"InsertColumnWithoutInfo", [](HWND l) { return Send(l, LVM_INSERTCOLUMNW, 0, 0); }, -1},
         MessageCase{"SortWithoutComparison", [](HWND l) { return Send(l, LVM_SORTITEMS, 0, 0); }, FALSE},
         MessageCase{"UnknownImageListKind", [](HWND l) { return Send(l, LVM_SETIMAGELIST, 7, 1); }, 0},
