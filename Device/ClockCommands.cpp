@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "Commands.h"
+#include "LocalTimeText.h"
 #include "device/Clock.h"
 #include "device/Config.h"
 #include "kernel/CivilTime.h"
@@ -13,14 +14,6 @@
 namespace nimbrel::tool {
 namespace {
 
-std::string FormatFields(const SYSTEMTIME& fields)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", fields.wYear, fields.wMonth, fields.wDay,
-                  fields.wHour, fields.wMinute, fields.wSecond);
-    return text;
-}
-
 std::string FormatOffset(std::int32_t seconds)
 {
     const char sign = seconds < 0 ? '-' : '+';
@@ -28,31 +21,6 @@ std::string FormatOffset(std::int32_t seconds)
     char text[16];
     std::snprintf(text, sizeof text, "%c%02d:%02d", sign, magnitude / 3600, magnitude / 60 % 60);
     return text;
-}
-
-bool ReadNumber(std::string_view text, std::size_t pos, std::size_t digits, WORD& value)
-{
-    unsigned number = 0;
-    const char* first = text.data() + pos;
-    const auto result = std::from_chars(first, first + digits, number);
-    if (result.ec != std::errc() || result.ptr != first + digits)
-        return false;
-    value = static_cast<WORD>(number);
-    return true;
-}
-
-// "YYYY-MM-DD HH:MM:SS" to fields; a clear error for anything else.
-SYSTEMTIME ParseLocalTime(const std::string& text)
-{
-    const std::string form = "YYYY-MM-DD HH:MM:SS";
-    SYSTEMTIME fields{};
-    const bool shaped = text.size() == form.size() && text[4] == '-' && text[7] == '-' && text[10] == ' ' &&
-                        text[13] == ':' && text[16] == ':';
-    if (!shaped || !ReadNumber(text, 0, 4, fields.wYear) || !ReadNumber(text, 5, 2, fields.wMonth) ||
-        !ReadNumber(text, 8, 2, fields.wDay) || !ReadNumber(text, 11, 2, fields.wHour) ||
-        !ReadNumber(text, 14, 2, fields.wMinute) || !ReadNumber(text, 17, 2, fields.wSecond))
-        throw CommandError("clock set: \"" + text + "\" is not a time of the form " + form);
-    return fields;
 }
 
 void ShowClock(bool json)
@@ -99,11 +67,7 @@ void AddClockCommands(CLI::App& app)
     auto time = std::make_shared<std::string>();
     set->add_option("TIME", *time, "\"YYYY-MM-DD HH:MM:SS\"")->required();
     set->callback([time] {
-        const SYSTEMTIME fields = ParseLocalTime(*time);
-        std::int64_t utc = 0;
-        if (!kernel::LocalSystemTimeToUtc(fields, utc))
-            throw CommandError("clock set: \"" + *time + "\" is not a real date and time (years 1601-30827)");
-        device::SetClock(utc);
+        device::SetClock(ParseLocalTime(*time, "clock set"));
         ShowClock(false);
     });
 

@@ -15,6 +15,9 @@ void AddClockCommands(CLI::App& app);
 void AddRegistryCommands(CLI::App& app);
 void AddContactCommands(CLI::App& app);
 void AddCallCommands(CLI::App& app);
+void AddSmsCommands(CLI::App& app);
+void AddRequestsCommands(CLI::App& app);
+void AddInstallCommands(CLI::App& app);
 
 // Prints a listing either as JSON (one document) or as the text lines given.
 void PrintJson(const nlohmann::json& value);

@@ -34,6 +34,9 @@ int main(int argc, char** argv)
     tool::AddRegistryCommands(app);
     tool::AddContactCommands(app);
     tool::AddCallCommands(app);
+    tool::AddSmsCommands(app);
+    tool::AddRequestsCommands(app);
+    tool::AddInstallCommands(app);
 
     try {
         app.parse(argc, argv);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -21,11 +23,13 @@ struct ThreadConnection {
     sqlite3* handle = nullptr;
     unsigned generation = 0;
     int transactionDepth = 0;
+    std::map<std::string, std::unique_ptr<Statement>, std::less<>> cachedStatements;
 
     ~ThreadConnection() { Close(); }
 
     void Close()
     {
+        cachedStatements.clear();
         if (handle)
             sqlite3_close_v2(handle);
         handle = nullptr;
@@ -300,6 +304,44 @@ void Transaction::Commit()
         Execute("COMMIT");
     done_ = true;
     --threadConnection.transactionDepth;
+}
+
+Statement& CachedStatement(std::string_view sql)
+{
+    Connection();
+    auto& cache = threadConnection.cachedStatements;
+    auto found = cache.find(sql);
+    if (found == cache.end())
+        found = cache.emplace(std::string(sql), std::make_unique<Statement>(sql)).first;
+    found->second->Reset();
+    return *found->second;
+}
+
+ReadTransaction::ReadTransaction()
+{
+    Connection();
+    if (threadConnection.transactionDepth++ > 0)
+        return;
+    try {
+        CachedStatement("BEGIN DEFERRED").Run();
+    } catch (...) {
+        --threadConnection.transactionDepth;
+        throw;
+    }
+    outermost_ = true;
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    --threadConnection.transactionDepth;
+    if (!outermost_ || !threadConnection.handle)
+        return;
+    // Nothing was written: ending the transaction only gives up the snapshot.
+    try {
+        CachedStatement("COMMIT").Run();
+    } catch (...) {
+        sqlite3_exec(threadConnection.handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 std::int64_t LastInsertRowId()

@@ -84,6 +84,28 @@ private:
     bool done_ = false;
 };
 
+// A statement prepared once per thread connection and kept with it, for
+// statements that run many times (one row of a table walk, one property).
+// It comes back reset, with its bindings cleared. The connection owns it: it
+// goes away with the connection, and no caller keeps it across a call that
+// may run the same SQL text.
+Statement& CachedStatement(std::string_view sql);
+
+// BEGIN ... COMMIT around reads that belong together: one snapshot and one
+// lock of device.db for several statements instead of one each. Nothing may
+// be written inside (a write would have to upgrade the snapshot). Joins an
+// outer transaction of the thread.
+class ReadTransaction {
+public:
+    ReadTransaction();
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    bool outermost_ = false;
+};
+
 std::int64_t LastInsertRowId();
 int Changes();
 

@@ -13,6 +13,7 @@
 #include "nimbrel/winuser_message.h"
 #include "nimbrel/winuser_paint.h"
 #include "nimbrel/winuser_dialog.h"
+#include "nimbrel/winuser_menu.h"
 #include "nimbrel/winuser_input.h"
 #include "nimbrel/winuser_draw.h"
 #include "nimbrel/winuser_resource.h"

@@ -109,35 +109,4 @@ void ComposeIfChanged(Lock& lock)
         display::Present();
 }
 
-bool SetSoftKeys(HWND topLevel, const display::SoftKey& left, const display::SoftKey& right)
-{
-    Lock lock(UserMutex());
-    const auto window = WindowTable::Get().Find(topLevel, true);
-    if (!window || window->IsChild())
-        return false;
-    window->softKeys = SoftKeyLabels{left, right};
-    WindowsChanged(lock);
-    return true;
-}
-
-bool ClearSoftKeys(HWND topLevel)
-{
-    Lock lock(UserMutex());
-    const auto window = WindowTable::Get().Find(topLevel, true);
-    if (!window || window->IsChild())
-        return false;
-    window->softKeys.reset();
-    WindowsChanged(lock);
-    return true;
-}
-
-std::optional<SoftKeyLabels> GetSoftKeys(HWND topLevel)
-{
-    Lock lock(UserMutex());
-    const auto window = WindowTable::Get().Find(topLevel, true);
-    if (!window)
-        return std::nullopt;
-    return window->softKeys;
-}
-
 }  // namespace nimbrel::user

@@ -243,6 +243,7 @@ std::vector<std::shared_ptr<Window>> WindowTable::Tree(const std::shared_ptr<Win
 void ForgetThreadWindows(Lock& lock, ThreadQueue& queue)
 {
     auto& table = WindowTable::Get();
+    bool forgot = false;
     // Children go with their parents, so forget the roots of the thread's
     // trees and everything below them.
     for (const auto& window : table.All()) {
@@ -257,6 +258,7 @@ void ForgetThreadWindows(Lock& lock, ThreadQueue& queue)
                 --(*it)->windowClass->windows;
             table.Remove(**it);
         }
+        forgot = true;
     }
     for (auto& sent : queue.incoming) {
         sent->done = true;
@@ -266,7 +268,8 @@ void ForgetThreadWindows(Lock& lock, ThreadQueue& queue)
     }
     queue.incoming.clear();
     queue.timers.clear();
-    WindowsChanged(lock);
+    if (forgot)
+        WindowsChanged(lock);
 }
 
 }  // namespace nimbrel::user

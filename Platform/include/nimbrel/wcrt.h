@@ -9,6 +9,10 @@
 
 #include <cstdarg>
 #include <cstddef>
+// The standard library's own declarations come first: <string> later takes
+// the addresses of std::wcstol and friends, which must not see these
+// overloads.
+#include <cwchar>
 
 #include "windef.h"
 

@@ -281,6 +281,46 @@ TEST_F(DialogTest, WorkerThreadDrivesTheDialogWithSynchronousMessages)
     EXPECT_EQ(finalText, u"finished");
 }
 
+TEST_F(DialogTest, DialogOnAWorkerThreadTakesTheKeysWhileInFront)
+{
+    const HWND owner = MakeOwner();
+    std::atomic<bool> pressed{false};
+    std::atomic<HWND> dialog{nullptr};
+    std::atomic<bool> ownerDisabled{false};
+    user::test::SetIdleHook([&] {
+        const HWND shown = dialog.load();
+        if (shown && GetForegroundWindow() == shown && IsWindowVisible(shown) && !pressed.exchange(true))
+            user::PressKey(VK_ESCAPE);
+    });
+    INT_PTR result = 0;
+    std::thread worker([&] {
+        DialogHandler handler = [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+            if (message == WM_INITDIALOG)
+                dialog = window;
+            if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+                ownerDisabled = !IsWindowEnabled(owner);
+                EndDialog(window, IDCANCEL);
+            }
+            return FALSE;
+        };
+        TemplateBuilder dialogTemplate(WS_POPUP, 80, 40, u"Warning");
+        result = RunDialog(dialogTemplate, owner, handler);
+        PostMessageW(owner, WM_APP, 0, 0);
+    });
+    // The owner's thread keeps serving (the owner is disabled and enabled
+    // again from the worker) until the worker is done.
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0 && message.message != WM_APP)
+        DispatchMessageW(&message);
+    worker.join();
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+    EXPECT_EQ(GetForegroundWindow(), owner);
+}
+
 TEST_F(DialogTest, BrokenTemplatesAndMissingResourcesGiveMinusOne)
 {
     const HWND owner = MakeOwner();

@@ -208,6 +208,7 @@ TEST_F(PaintTest, TheFrameShowsTheWindowInFrontAndTheWaitCursor)
     const auto plain = bar(layout.client);
     const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
     ASSERT_NE(wait, nullptr);
+    SetCursor(nullptr);  // the cursor is the process's: start without one
     EXPECT_EQ(SetCursor(wait), nullptr);
     EXPECT_EQ(GetCursor(), wait);
     Settle();
@@ -215,6 +216,7 @@ TEST_F(PaintTest, TheFrameShowsTheWindowInFrontAndTheWaitCursor)
     EXPECT_EQ(SetCursor(LoadCursorW(nullptr, IDC_ARROW)), wait);
     Settle();
     EXPECT_EQ(bar(layout.client), plain);
+    SetCursor(nullptr);
     EXPECT_EQ(SetCursor(reinterpret_cast<HCURSOR>(0x1234)), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_CURSOR_HANDLE));
 }

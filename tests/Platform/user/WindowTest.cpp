@@ -11,6 +11,7 @@
 #include "support/CaseName.h"
 #include "support/TempDevice.h"
 #include "user/Frame.h"
+#include "user/WindowEnumeration.h"
 
 namespace nimbrel::test {
 namespace {
@@ -320,6 +321,31 @@ TEST_F(WindowTest, ActivationAndFocusMessagesNameTheOtherWindow)
     SetFocus(field);
     EnableWindow(field, FALSE);
     EXPECT_EQ(GetFocus(), nullptr);
+}
+
+TEST_F(WindowTest, SnapshotListsTheWindowsForAutomation)
+{
+    WindowScript& script = Script(false, nullptr);
+    const HWND back = CreateScripted(&script, WS_POPUP | WS_VISIBLE, nullptr, 0, RECT{0, 30, 100, 100});
+    const HWND front = CreateScripted(&script, WS_POPUP | WS_VISIBLE, nullptr, 0, RECT{10, 40, 110, 140});
+    const HWND field = CreateScripted(&script, WS_CHILD | WS_VISIBLE | WS_DISABLED, front, 651, RECT{5, 5, 50, 20});
+    SetWindowTextW(field, u"Field");
+    SetFocus(field);
+    const auto windows = user::SnapshotWindows();
+    ASSERT_GE(windows.size(), 2u);
+    EXPECT_EQ(windows[0].hwnd, front);
+    EXPECT_EQ(windows[1].hwnd, back);
+    EXPECT_TRUE(windows[0].foreground);
+    ASSERT_EQ(windows[0].children.size(), 1u);
+    const auto& child = windows[0].children[0];
+    EXPECT_EQ(child.id, 651);
+    EXPECT_EQ(child.text, u"Field");
+    EXPECT_EQ(child.className, u"ScriptedWindow");
+    EXPECT_TRUE(child.focused);
+    EXPECT_FALSE(child.enabled);
+    EXPECT_TRUE(child.visible);
+    EXPECT_EQ(child.rect.left, 15);
+    EXPECT_EQ(child.rect.top, 45);
 }
 
 TEST_F(WindowTest, DialogItemNumbersRoundTrip)
