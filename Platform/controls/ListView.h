@@ -72,6 +72,7 @@ private:
     int DefaultItemHeight() const;
     int TextWidth(const std::u16string& text) const;
     int WidestLabel() const;
+    RECT Content() const;
     int RowTop(int index) const;
     int IconWidth() const;
     int IconHeight() const;
@@ -91,6 +92,7 @@ private:
     void PaintRow(HDC dc, int index);
     void DrawOwnRow(HDC dc, int index, const RECT& bounds, bool selected);
     void PaintScrollIndicator(HDC dc);
+    void PaintBorder(HDC dc) const;
     bool ShowsSelection() const;
 
     // Keys and taps (ListViewInput.cpp).
