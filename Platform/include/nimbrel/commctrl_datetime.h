@@ -1,0 +1,2 @@
+// The date and time picker: part of commctrl.h.
+#pragma once

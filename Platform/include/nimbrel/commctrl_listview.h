@@ -1,0 +1,2 @@
+// The list view and image lists: part of commctrl.h.
+#pragma once
