@@ -25,9 +25,11 @@ HRESULT EmptyWithProgress(HWND owner, IMAPIFolder* folder)
 
 HRESULT WINAPI GetContentCount(IMAPIFolder* folder, ULONG* count)
 {
-    if (!folder || !count)
+    if (!count)
         return E_INVALIDARG;
     *count = 0;
+    if (!folder)
+        return E_INVALIDARG;
     SizedSPropTagArray(1, tags) = {1, {PR_CONTENT_COUNT}};
     ULONG valueCount = 0;
     LPSPropValue values = nullptr;

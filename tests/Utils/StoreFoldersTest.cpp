@@ -79,6 +79,7 @@ TEST_F(StoreFoldersTest, GetContentCountRefusesMissingArguments)
 {
     ULONG count = 99;
     EXPECT_EQ(Utils().GetContentCount(nullptr, &count), E_INVALIDARG);
+    EXPECT_EQ(count, 0u);
     EXPECT_EQ(Utils().GetContentCount(Folder(SmsFolder::Inbox), nullptr), E_INVALIDARG);
 }
 
