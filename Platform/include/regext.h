@@ -25,7 +25,8 @@
 // lParam 0) to the top-level window found by class and title; when there is
 // none it starts the program with the notification name as its command line
 // (none with RNAF_NONAMEONCMDLINE) and posts the message once the program's
-// window with that class and title exists.
+// window with that class and title exists: the write that fired waits for
+// that window until it appears, the program ends, or 20 seconds have passed.
 //
 // Window notifications belong to the process that made them and end with it;
 // application notifications stay until RegistryStopNotification.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "winbase.h"
+#include "winuser.h"
 
 namespace nimbrel::notify {
 namespace {
@@ -16,22 +17,7 @@ constexpr DWORD WindowPollMs = 20;
 // any); null when there is none.
 HWND FindTopLevelWindow(const std::u16string& className, const std::u16string& windowName)
 {
-    // FIXME: FindWindowW across processes comes with the user area; until
-    // then no window is ever found and every application notification starts
-    // its program.
-    (void)className;
-    (void)windowName;
-    return nullptr;
-}
-
-bool PostToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    // FIXME: PostMessageW across processes comes with the user area.
-    (void)window;
-    (void)message;
-    (void)wParam;
-    (void)lParam;
-    return false;
+    return FindWindowW(className.empty() ? nullptr : className.c_str(), windowName.empty() ? nullptr : windowName.c_str());
 }
 
 std::u16string Unquoted(const std::u16string& path)
@@ -65,12 +51,9 @@ void StartAndPost(const Firing& firing)
         return;
     CloseHandle(started.hThread);
     const bool hasWindow = !registration.className.empty() || !registration.windowName.empty();
-    // FIXME: without FindWindowW no window can be awaited; the wait comes
-    // with the user area.
-    const bool canFindWindows = false;
-    if (hasWindow && canFindWindows) {
+    if (hasWindow) {
         if (HWND window = WaitForWindow(started.hProcess, registration))
-            PostToWindow(window, registration.message, firing.wParam, 0);
+            PostMessageW(window, registration.message, firing.wParam, 0);
     }
     CloseHandle(started.hProcess);
 }
@@ -81,14 +64,14 @@ void Deliver(const Firing& firing)
 {
     const Registration& registration = firing.registration;
     if (registration.kind == NotificationKind::Window) {
-        PostToWindow(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(registration.window)), registration.message,
+        PostMessageW(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(registration.window)), registration.message,
             firing.wParam, static_cast<LPARAM>(registration.userData));
         return;
     }
     const bool hasWindow = !registration.className.empty() || !registration.windowName.empty();
     if (hasWindow) {
         if (HWND window = FindTopLevelWindow(registration.className, registration.windowName)) {
-            PostToWindow(window, registration.message, firing.wParam, 0);
+            PostMessageW(window, registration.message, firing.wParam, 0);
             return;
         }
     }
