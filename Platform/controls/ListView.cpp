@@ -19,7 +19,7 @@ std::u16string TextOf(LPCWSTR text)
 // copied.
 int CopyText(LPWSTR buffer, int capacity, const std::u16string& text)
 {
-    if (!buffer || capacity <= 0)
+    if (!buffer || buffer == LPSTR_TEXTCALLBACKW || capacity <= 0)
         return 0;
     const int count = std::min<int>(int(text.size()), capacity - 1);
     std::copy_n(text.data(), count, buffer);

@@ -38,10 +38,6 @@ public:
 
     LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    const ListViewItems& Items() const { return items_; }
-    // The rectangle of a row part (LVIR_*), laying the rows out first.
-    std::optional<RECT> ItemRect(int index, int part);
-
 private:
     // Items and columns (ListView.cpp).
     LRESULT InsertItem(const LVITEMW* item);
@@ -69,9 +65,12 @@ private:
 
     // Layout and scrolling (ListViewLayout.cpp).
     void EnsureLayout();
+    // The rectangle of a row part (LVIR_*), laying the rows out first.
+    std::optional<RECT> ItemRect(int index, int part);
     int DefaultItemHeight() const;
     int TextWidth(const std::u16string& text) const;
     int WidestLabel() const;
+    RECT Content() const;
     int RowTop(int index) const;
     int IconWidth() const;
     int IconHeight() const;
@@ -91,6 +90,7 @@ private:
     void PaintRow(HDC dc, int index);
     void DrawOwnRow(HDC dc, int index, const RECT& bounds, bool selected);
     void PaintScrollIndicator(HDC dc);
+    void PaintBorder(HDC dc) const;
     bool ShowsSelection() const;
 
     // Keys and taps (ListViewInput.cpp).

@@ -399,6 +399,18 @@ TEST_F(ListViewTest, RectanglesFollowTheColumnAndTheSmallIcons)
     EXPECT_FALSE(ImageList_Destroy(images));
 }
 
+TEST(ListViewBorder, RowsLieInsideTheBorder)
+{
+    ListFixture fixture(reportStyle | WS_BORDER);
+    RECT row{};
+    ASSERT_TRUE(ListView_GetItemRect(fixture.list, 0, &row, LVIR_BOUNDS));
+    EXPECT_EQ(row.left, 1);
+    EXPECT_EQ(row.top, 1);
+    EXPECT_EQ(HitAt(fixture.list, 10, 0), -1);
+    EXPECT_EQ(HitAt(fixture.list, 10, 1), 0);
+    EXPECT_EQ(HitAt(fixture.list, 10, row.bottom), 1);
+}
+
 TEST_F(ListViewTest, ExtendedStylesChangeByMask)
 {
     EXPECT_EQ(ListView_SetExtendedListViewStyleEx(list, 0x60, 0x60), 0u);
