@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "user/WindowClass.h"
+
 namespace nimbrel::controls {
 namespace {
 
@@ -33,7 +35,12 @@ bool Register(const Entry& entry)
     windowClass.lpfnWndProc = entry.proc;
     windowClass.cbWndExtra = entry.extraBytes;
     windowClass.lpszClassName = entry.name;
-    return RegisterClassW(&windowClass) != 0;
+    if (!RegisterClassW(&windowClass))
+        return false;
+    // Each control frees its object on WM_NCDESTROY, also for a window left
+    // when its thread ends.
+    user::ReleaseAtThreadEnd(entry.name);
+    return true;
 }
 
 }  // namespace

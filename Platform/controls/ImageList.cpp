@@ -18,8 +18,10 @@ struct HandleTable {
 
 HandleTable& Table()
 {
-    static HandleTable table;
-    return table;
+    // Outlives the static destructors of programs, which may still destroy
+    // the image lists their static objects own.
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 // Averages the source pixels each target pixel covers, channel by channel

@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "user/Window.h"
+#include "user/WindowClass.h"
 #include "user/WindowTable.h"
 
 namespace nimbrel::user {
@@ -16,6 +18,21 @@ std::map<DWORD, std::shared_ptr<ThreadQueue>>& Queues()
     return *queues;
 }
 
+// The windows of the thread whose class frees an object on WM_NCDESTROY, with
+// the class's procedure, the newest first (so children before their parents).
+std::vector<std::pair<HWND, WNDPROC>> WindowsToRelease(const ThreadQueue& queue)
+{
+    Lock lock(UserMutex());
+    std::vector<std::pair<HWND, WNDPROC>> release;
+    const auto all = WindowTable::Get().All();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        const auto& window = *it;
+        if (window->queue.get() == &queue && window->windowClass && window->windowClass->releaseAtThreadEnd)
+            release.emplace_back(window->handle, window->windowClass->proc);
+    }
+    return release;
+}
+
 // Tears the queue down when its thread ends: the thread's windows go, and
 // senders waiting on them are released with a failure.
 class QueueHolder {
@@ -24,6 +41,9 @@ public:
     {
         if (!queue)
             return;
+        // Outside the lock: the procedures call window functions.
+        for (const auto& [hwnd, proc] : WindowsToRelease(*queue))
+            proc(hwnd, WM_NCDESTROY, 0, 0);
         Lock lock(UserMutex());
         queue->alive = false;
         ForgetThreadWindows(lock, *queue);

@@ -1,6 +1,7 @@
 #include "user/WindowClass.h"
 
 #include "kernel/Unicode.h"
+#include "user/UserLock.h"
 
 namespace nimbrel::user {
 namespace {
@@ -94,6 +95,16 @@ DWORD ClassTable::Unregister(LPCWSTR nameOrAtom)
         return ERROR_CLASS_HAS_WINDOWS;
     byFoldedName_.erase(kernel::FoldCase(windowClass->name));
     return ERROR_SUCCESS;
+}
+
+bool ReleaseAtThreadEnd(LPCWSTR className)
+{
+    Lock lock(UserMutex());
+    const auto windowClass = ClassTable::Get().Find(className);
+    if (!windowClass)
+        return false;
+    windowClass->releaseAtThreadEnd = true;
+    return true;
 }
 
 }  // namespace nimbrel::user

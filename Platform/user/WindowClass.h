@@ -29,6 +29,9 @@ struct WindowClass {
     std::u16string menuName;
     WORD menuId = 0;  // when the menu is named by a number
     int windows = 0;  // live windows of the class
+    // The class's procedure gets WM_NCDESTROY for each window of the class
+    // that is still there when its thread ends (ReleaseAtThreadEnd).
+    bool releaseAtThreadEnd = false;
 };
 
 // All classes of the process; every member needs the user lock.
@@ -49,6 +52,15 @@ private:
     std::map<std::u16string, std::shared_ptr<WindowClass>> byFoldedName_;
     ATOM nextAtom_ = 0xC000;
 };
+
+// The platform's control classes keep an object per window that they free on
+// WM_NCDESTROY. A thread that ends with windows (the main thread of a program
+// that returns from WinMain without destroying its main window) has them
+// forgotten without destruction; for a class marked here, the class's own
+// procedure (never a program's sub-class) is first given WM_NCDESTROY for each
+// such window, so that the object does not outlive its window. False when no
+// class has the name. Takes the user lock.
+bool ReleaseAtThreadEnd(LPCWSTR className);
 
 // A text argument that is a number (MAKEINTRESOURCE, MAKEINTATOM) rather
 // than a pointer.
