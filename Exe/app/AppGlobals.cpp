@@ -1,5 +1,12 @@
 #include "app/AppGlobals.h"
 
+#include "app/features/BackupFeature.h"
+#include "app/features/FeatureItems.h"
+#include "app/features/GroupsFeature.h"
+#include "app/features/MissedCallFeature.h"
+#include "app/features/OwnNumberFeature.h"
+#include "app/features/ScheduleFeature.h"
+#include "app/features/StatisticsFeature.h"
 #include "app/framework/ScreenScale.h"
 
 // The static objects of the process are defined here, in one translation
@@ -9,8 +16,19 @@
 // scale values.
 AppGlobals App;
 
-// FIXME: the six feature items of the main window's list (own number,
-// groups, missed calls, scheduled texts, statistics, backup) are defined
-// here, in display order, with the feature list.
+namespace {
+
+// The main window's features, in display order.
+OwnNumberFeature OwnNumber;
+GroupsFeature Groups;
+MissedCallFeature MissedCalls;
+ScheduleFeature Schedule;
+StatisticsFeature Statistics;
+BackupFeature Backup;
+
+}  // namespace
+
+const std::array<FeatureItem*, FeatureCount> FeatureItems = {
+    &OwnNumber, &Groups, &MissedCalls, &Schedule, &Statistics, &Backup};
 
 ScreenScale Screen;

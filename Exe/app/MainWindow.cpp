@@ -4,8 +4,13 @@
 
 #include "app/AppGlobals.h"
 #include "app/ResourceString.h"
+#include "app/SettingsDialog.h"
 #include "app/ShellLibrary.h"
+#include "app/UpdatePage.h"
+#include "app/UtilityLibrary.h"
 #include "app/WindowMessages.h"
+#include "app/framework/ControlLayout.h"
+#include "app/framework/DialogSetup.h"
 #include "missedcall/MissedCallReply.h"
 #include "resources/resource.h"
 #include "scheduler/Scheduler.h"
@@ -79,13 +84,38 @@ LRESULT MainWindow::ProcessMessage(HWND window, UINT message, WPARAM wParam, LPA
     case WM_DESTROY:
         OnDestroy();
         return 0;
+    case WM_SIZE:
+        OnSize();
+        return 0;
+    case WM_SETFOCUS:
+        OnSetFocus();
+        return 0;
+    case WM_DRAWITEM:
+        if (!OnDrawItem(wParam, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
+            break;
+        return TRUE;
+    case WM_MEASUREITEM:
+        if (!OnMeasureItem(wParam, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)))
+            break;
+        return TRUE;
+    case WM_NOTIFY:
+        if (!OnNotify(reinterpret_cast<const NMHDR*>(lParam)))
+            break;
+        return 0;
+    case WM_COMMAND:
+        OnCommand(wParam);
+        return 0;
+    case WM_INITMENUPOPUP:
+        OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+        return 0;
     case MissedCallMessage:
         OnMissedCall();
         return 0;
     default:
-        handled = baseHandled;
-        return unhandled;
+        break;
     }
+    handled = baseHandled;
+    return unhandled;
 }
 
 // Failures end the run through the quit message; the message itself always
@@ -106,13 +136,28 @@ void MainWindow::OnCreate(HWND window)
         return;
     }
 
-    // FIXME: the interactive content is missing and comes with the feature
-    // list: unless the run is hidden, menu bar 401 from the resource library
-    // (without taking over the Back key), FeatureList as control 650, its six
-    // icons and its items, each failure ending the run with quit code 0.
+    if (!App.RunHidden && FAILED(BuildContent())) {
+        EndRun();
+        return;
+    }
 
     if (App.ScheduledRunStart && FAILED(ProcessScheduledRun()))
         EndRun();
+}
+
+HRESULT MainWindow::BuildContent()
+{
+    // The main window leaves the Back key to the shell.
+    HRESULT result = CreateMenuBar(Window, App.ResourceLibrary, IDR_MENUBAR_MAIN, &MenuBar, false);
+    if (FAILED(result))
+        return result;
+    result = FeatureList.CreateListControl(Window, IDC_LIST, 0);
+    if (FAILED(result))
+        return result;
+    result = FeatureList.LoadIcons();
+    if (FAILED(result))
+        return result;
+    return FeatureList.FillList();
 }
 
 void MainWindow::OnDestroy()
@@ -130,4 +175,77 @@ void MainWindow::OnMissedCall()
     OpenMissedCallReply(Window);
     if (App.RunHidden || Settings.AutoExit)
         PostMessageW(Window, WM_CLOSE, 0, 0);
+}
+
+void MainWindow::OnSize()
+{
+    if (FeatureList.ListWindow)
+        LayoutControl(Window, IDC_LIST, LayoutMode::Fill);
+}
+
+void MainWindow::OnSetFocus()
+{
+    FocusFeatureList();
+}
+
+bool MainWindow::OnDrawItem(WPARAM controlId, const DRAWITEMSTRUCT* request)
+{
+    if (controlId != IDC_LIST)
+        return false;
+    FeatureList.DrawItem(request);
+    return true;
+}
+
+bool MainWindow::OnMeasureItem(WPARAM controlId, MEASUREITEMSTRUCT* request)
+{
+    if (controlId != IDC_LIST)
+        return false;
+    FeatureList.MeasureItem(request);
+    return true;
+}
+
+bool MainWindow::OnNotify(const NMHDR* notification)
+{
+    if (!notification || notification->idFrom != IDC_LIST)
+        return false;
+    FeatureList.HandleNotify(notification);
+    return true;
+}
+
+// The results of the commands are not shown: each command's own screen
+// (the composer, the browser) or dialog tells the user what happened.
+void MainWindow::OnCommand(WPARAM wParam)
+{
+    switch (LOWORD(wParam)) {
+    case IDM_EXIT:
+        PostMessageW(Window, WM_CLOSE, 0, 0);
+        break;
+    case IDM_SETTINGS:
+        RunSettingsDialog(Window);
+        break;
+    case IDM_SUPPORT_MAIL:
+        ComposeSupportMail(ResourceString(IDS_SUPPORT_SUBJECT));
+        break;
+    case IDM_RECOMMEND:
+        ComposeMailWithText(ResourceString(IDS_RECOMMEND_SUBJECT), ResourceString(IDS_RECOMMEND_BODY));
+        break;
+    case IDM_CHECK_UPDATE:
+        OpenUpdatePage();
+        break;
+    default:
+        break;
+    }
+    FocusFeatureList();
+}
+
+void MainWindow::OnInitMenuPopup(HMENU menu)
+{
+    FeatureList.EnableForSelection(menu, {IDM_SELECTION1, IDM_SELECTION2});
+}
+
+// Hidden runs have no list, and the focus stays where it is.
+void MainWindow::FocusFeatureList()
+{
+    if (FeatureList.ListWindow)
+        SetFocus(FeatureList.ListWindow);
 }

@@ -7,6 +7,7 @@
 // its window exists from start-up until WM_DESTROY.
 #pragma once
 
+#include "app/FeatureList.h"
 #include "app/Settings.h"
 #include "app/framework/DialogBase.h"
 #include "windows.h"
@@ -34,11 +35,22 @@ public:
     ::Settings Settings;
     // The soft-key menu bar; none in hidden runs.
     HWND MenuBar = nullptr;
-    // FIXME: the FeatureList (control 650) belongs here, after the menu bar;
-    // it comes with the feature list and its items.
+    // Control 650, filling the window; no control in hidden runs.
+    ::FeatureList FeatureList;
 
 private:
     void OnCreate(HWND window);
+    // The menu bar and the feature list of an interactive run.
+    HRESULT BuildContent();
     void OnDestroy();
+    void OnSize();
+    void OnSetFocus();
+    // False for requests that are not the feature list's.
+    bool OnDrawItem(WPARAM controlId, const DRAWITEMSTRUCT* request);
+    bool OnMeasureItem(WPARAM controlId, MEASUREITEMSTRUCT* request);
+    bool OnNotify(const NMHDR* notification);
+    void OnCommand(WPARAM wParam);
+    void OnInitMenuPopup(HMENU menu);
     void OnMissedCall();
+    void FocusFeatureList();
 };
