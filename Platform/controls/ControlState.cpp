@@ -3,6 +3,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "controls/ControlClasses.h"
+
 namespace nimbrel::controls {
 namespace {
 
@@ -23,13 +25,18 @@ Published& Table()
 bool DescribeControl(HWND control, ControlDescription& description)
 {
     description = ControlDescription{};
-    auto& table = Table();
-    std::lock_guard lock(table.mutex);
-    const auto it = table.descriptions.find(control);
-    if (it == table.descriptions.end())
+    {
+        auto& table = Table();
+        std::lock_guard lock(table.mutex);
+        const auto it = table.descriptions.find(control);
+        if (it != table.descriptions.end()) {
+            description = it->second;
+            return true;
+        }
+    }
+    if (!IsControlWindow(control))
         return false;
-    description = it->second;
-    return true;
+    return SendMessageW(control, kDescribeMessage, 0, reinterpret_cast<LPARAM>(&description)) == TRUE;
 }
 
 void PublishDescription(HWND control, ControlDescription description)

@@ -51,4 +51,10 @@ bool DescribeControl(HWND control, ControlDescription& description);
 void PublishDescription(HWND control, ControlDescription description);
 void ForgetDescription(HWND control);
 
+// A control that publishes nothing is asked on its thread with this private
+// message instead: lParam is the ControlDescription to fill, the answer
+// TRUE. (In the system range, which programs never use.) Asking waits for
+// the control's thread, so controls should publish.
+inline constexpr UINT kDescribeMessage = 0x03F0;
+
 }  // namespace nimbrel::controls

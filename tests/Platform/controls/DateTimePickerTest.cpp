@@ -11,7 +11,7 @@
 
 #include "ListHost.h"
 #include "controls/ControlState.h"
-#include "ControlTestIds.h"
+#include "ListViewTestIds.h"
 #include "device/Config.h"
 #include "kernel/Unicode.h"
 #include "support/CaseName.h"
