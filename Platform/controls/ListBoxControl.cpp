@@ -340,8 +340,8 @@ void ListBoxControl::Select(int index, bool byUser)
     selected_ = index;
     KeepInView();
     Repaint();
-    if (spinner_)
-        InvalidateRect(spinner_, nullptr, FALSE);
+    if (IsSpinner())
+        SendMessageW(spinner_, kSpinnerMovedMessage, 0, 0);
     if (byUser)
         NotifyIfAsked(LBN_SELCHANGE);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -40,6 +41,11 @@ struct AnswerCase {
     std::u16string left;   // the soft keys shown
     std::u16string right;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class MessageBoxAnswers : public ::testing::TestWithParam<AnswerCase> {
 protected:
@@ -136,6 +142,11 @@ struct LookCase {
     COLORREF sign;  // the icon's main colour
 };
 
+void PrintTo(const LookCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class MessageBoxLooks : public ::testing::TestWithParam<std::tuple<LookCase, int>> {
 protected:
     void SetUp() override { UseScreenOf(std::get<1>(GetParam())); }
@@ -178,6 +189,21 @@ INSTANTIATE_TEST_SUITE_P(Icons, MessageBoxLooks,
     [](const auto& info) {
         return CaseName(std::get<0>(info.param).name) + "At" + std::to_string(std::get<1>(info.param));
     });
+
+TEST(MessageBoxOrder, ATopmostBoxStaysAboveTheOtherWindows)
+{
+    TempDevice device;
+    LONG exStyle = 0;
+    user::test::SetIdleHook([&] {
+        if (const HWND box = FrontBox()) {
+            exStyle = GetWindowLongW(box, GWL_EXSTYLE);
+            EndDialog(box, IDOK);
+        }
+    });
+    EXPECT_EQ(MessageBoxW(nullptr, u"Sending in 10 seconds", u"Nimbrel", MB_OK | MB_TOPMOST | MB_SETFOREGROUND), IDOK);
+    user::test::SetIdleHook(nullptr);
+    EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
+}
 
 TEST(MessageBoxErrors, AnOwnerThatIsNoWindowIsRefused)
 {
