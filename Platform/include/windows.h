@@ -10,6 +10,5 @@
 #include "objbase.h"
 #include "oleauto.h"
 #include "wingdi.h"
-#include "nimbrel/winuser_draw.h"
-#include "nimbrel/winuser_resource.h"
+#include "winuser.h"
 #include "windbase.h"

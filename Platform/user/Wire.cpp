@@ -1,0 +1,199 @@
+#include "user/Wire.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "device/DeviceDirectory.h"
+
+namespace nimbrel::user {
+namespace {
+
+template <typename T>
+void Append(std::string& out, T value)
+{
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <typename T>
+bool Take(std::string_view& in, T& value)
+{
+    if (in.size() < sizeof value)
+        return false;
+    std::memcpy(&value, in.data(), sizeof value);
+    in.remove_prefix(sizeof value);
+    return true;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::send(fd, bytes, size, MSG_NOSIGNAL);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, void* data, std::size_t size)
+{
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t count = ::read(fd, bytes, size);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        bytes += count;
+        size -= static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+bool WriteFrame(int fd, std::uint32_t first, std::uint32_t second, std::string_view body)
+{
+    if (body.size() > MaxWireBody)
+        return false;
+    std::string frame;
+    Append(frame, first);
+    Append(frame, second);
+    Append(frame, static_cast<std::uint32_t>(body.size()));
+    frame.append(body);
+    return WriteAll(fd, frame.data(), frame.size());
+}
+
+bool ReadBody(int fd, std::uint32_t length, std::string& body)
+{
+    if (length > MaxWireBody)
+        return false;
+    body.resize(length);
+    return length == 0 || ReadAll(fd, body.data(), length);
+}
+
+}  // namespace
+
+std::string EncodeWindowMessage(const WindowMessage& message)
+{
+    std::string body;
+    Append(body, message.hwnd);
+    Append(body, message.message);
+    Append(body, message.wParam);
+    Append(body, message.lParam);
+    return body;
+}
+
+std::optional<WindowMessage> DecodeWindowMessage(std::string_view body)
+{
+    WindowMessage message;
+    if (!Take(body, message.hwnd) || !Take(body, message.message) || !Take(body, message.wParam) ||
+        !Take(body, message.lParam) || !body.empty())
+        return std::nullopt;
+    return message;
+}
+
+std::string EncodeInt64(std::int64_t value)
+{
+    std::string body;
+    Append(body, value);
+    return body;
+}
+
+std::optional<std::int64_t> DecodeInt64(std::string_view body)
+{
+    std::int64_t value;
+    if (!Take(body, value) || !body.empty())
+        return std::nullopt;
+    return value;
+}
+
+std::string SocketPath(DWORD pid)
+{
+    return (device::RunDirectory() / ("user-" + std::to_string(pid) + ".sock")).string();
+}
+
+int ConnectToProcess(DWORD pid)
+{
+    const std::string path = SocketPath(pid);
+    FileDescriptor socketFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socketFd.Valid())
+        return -1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string target = path;
+    FileDescriptor directory;
+    if (target.size() >= sizeof address.sun_path) {
+        // A long device path is reached through the run folder's descriptor.
+        directory = FileDescriptor(::open(device::RunDirectory().c_str(), O_PATH | O_CLOEXEC));
+        if (!directory.Valid())
+            return -1;
+        target = "/proc/self/fd/" + std::to_string(directory.Get()) + "/user-" + std::to_string(pid) + ".sock";
+        if (target.size() >= sizeof address.sun_path)
+            return -1;
+    }
+    std::memcpy(address.sun_path, target.c_str(), target.size() + 1);
+    if (::connect(socketFd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return -1;
+    return socketFd.Release();
+}
+
+bool WriteRequest(int fd, std::uint32_t kind, std::string_view body)
+{
+    return WriteFrame(fd, WireMagic, kind, body);
+}
+
+bool ReadRequest(int fd, std::uint32_t& kind, std::string& body)
+{
+    std::uint32_t header[3];
+    if (!ReadAll(fd, header, sizeof header) || header[0] != WireMagic)
+        return false;
+    kind = header[1];
+    return ReadBody(fd, header[2], body);
+}
+
+bool WriteAnswer(int fd, std::uint32_t status, std::string_view body)
+{
+    return WriteFrame(fd, WireMagic, status, body);
+}
+
+bool ReadAnswer(int fd, std::uint32_t& status, std::string& body)
+{
+    std::uint32_t header[3];
+    if (!ReadAll(fd, header, sizeof header) || header[0] != WireMagic)
+        return false;
+    status = header[1];
+    return ReadBody(fd, header[2], body);
+}
+
+FileDescriptor::~FileDescriptor()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = other.Release();
+    }
+    return *this;
+}
+
+int FileDescriptor::Release()
+{
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+}  // namespace nimbrel::user
