@@ -11,4 +11,6 @@
 #include "oleauto.h"
 #include "wingdi.h"
 #include "winuser.h"
+#include "commctrl.h"
+#include "commdlg.h"
 #include "windbase.h"

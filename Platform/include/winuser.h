@@ -17,3 +17,4 @@
 #include "nimbrel/winuser_input.h"
 #include "nimbrel/winuser_draw.h"
 #include "nimbrel/winuser_resource.h"
+#include "nimbrel/winuser_controls.h"
