@@ -4,6 +4,7 @@
 
 #include "controls/ListView.h"
 #include "controls/ListViewDescription.h"
+#include "kernel/Unicode.h"
 #include "user/ApiGuard.h"
 
 namespace nimbrel::controls {
@@ -41,7 +42,9 @@ bool IsListView(HWND window)
     WCHAR name[32] = {};
     if (!GetClassNameW(window, name, 32))
         return false;
-    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, name, -1, WC_LISTVIEWW, -1) == CSTR_EQUAL;
+    // Class names compare as the class table compares them (the kernel's
+    // CompareStringW knows no invariant locale).
+    return kernel::FoldCase(name) == kernel::FoldCase(WC_LISTVIEWW);
 }
 
 }  // namespace
