@@ -18,6 +18,7 @@ void AddCallCommands(CLI::App& app);
 void AddSmsCommands(CLI::App& app);
 void AddRequestsCommands(CLI::App& app);
 void AddInstallCommands(CLI::App& app);
+void AddUiCommands(CLI::App& app);
 
 // Prints a listing either as JSON (one document) or as the text lines given.
 void PrintJson(const nlohmann::json& value);

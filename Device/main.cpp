@@ -37,6 +37,7 @@ int main(int argc, char** argv)
     tool::AddSmsCommands(app);
     tool::AddRequestsCommands(app);
     tool::AddInstallCommands(app);
+    tool::AddUiCommands(app);
 
     try {
         app.parse(argc, argv);
