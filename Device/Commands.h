@@ -6,6 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
+
+namespace nimbrel::notify {
+struct StartedWakeUp;
+}
 
 namespace nimbrel::tool {
 
@@ -18,7 +23,13 @@ void AddCallCommands(CLI::App& app);
 void AddSmsCommands(CLI::App& app);
 void AddRequestsCommands(CLI::App& app);
 void AddInstallCommands(CLI::App& app);
+void AddNotifyCommands(CLI::App& app);
+void AddDaemonCommand(CLI::App& app);
 void AddUiCommands(CLI::App& app);
+
+// Prints one line per wake-up that was started or could not be; false when
+// one could not.
+bool ReportStartedWakeUps(const std::vector<notify::StartedWakeUp>& started);
 
 // Prints a listing either as JSON (one document) or as the text lines given.
 void PrintJson(const nlohmann::json& value);

@@ -37,6 +37,8 @@ int main(int argc, char** argv)
     tool::AddSmsCommands(app);
     tool::AddRequestsCommands(app);
     tool::AddInstallCommands(app);
+    tool::AddNotifyCommands(app);
+    tool::AddDaemonCommand(app);
     tool::AddUiCommands(app);
 
     try {

@@ -1,7 +1,6 @@
 #include "automation/WindowTree.h"
 
 #include "controls/ControlState.h"
-#include "controls/ListViewDescription.h"
 #include "kernel/Unicode.h"
 #include "user/DrawnTexts.h"
 #include "user/PopupMenuState.h"
@@ -36,17 +35,10 @@ std::string Shown(const std::u16string& text)
     return Utf8(shown);
 }
 
-json ItemsOf(HWND hwnd, const controls::ControlDescription* description)
+json ItemsOf(const controls::ControlDescription& description)
 {
     json items = json::array();
-    if (const auto listView = controls::DescribeListView(hwnd)) {
-        for (const auto& item : *listView)
-            items.push_back({{"text", Utf8(item.text)}, {"selected", item.selected}});
-        return items;
-    }
-    if (!description)
-        return items;
-    for (const auto& item : description->items)
+    for (const auto& item : description.items)
         items.push_back({{"text", Utf8(item.text)}, {"selected", item.selected}});
     return items;
 }
@@ -75,7 +67,7 @@ json WindowJson(const user::WindowSnapshot& window, bool askControls)
         {"foreground", window.foreground},
         {"owner", window.owner ? json(HandleValue(window.owner)) : json(nullptr)},
         {"checked", isControl && description.checked ? json(*description.checked) : json(nullptr)},
-        {"items", askControls ? ItemsOf(window.hwnd, isControl ? &description : nullptr) : json::array()},
+        {"items", isControl ? ItemsOf(description) : json::array()},
         {"drawn", std::move(drawn)},
         {"children", std::move(children)},
     };

@@ -1,5 +1,8 @@
 #include "controls/ControlClasses.h"
 
+#include "winnls.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace nimbrel::controls {
@@ -40,6 +43,16 @@ ControlClass::ControlClass(const char16_t* name, WNDPROC proc, UINT style, int e
     const Entry entry{name, proc, style, extraBytes};
     Entries().push_back(entry);
     Register(entry);
+}
+
+bool IsControlWindow(HWND hwnd)
+{
+    WCHAR name[64] = {};
+    if (!hwnd || GetClassNameW(hwnd, name, 64) <= 0)
+        return false;
+    const auto& entries = Entries();
+    return std::any_of(
+        entries.begin(), entries.end(), [&](const Entry& entry) { return lstrcmpiW(entry.name, name) == 0; });
 }
 
 bool EnsureControlClasses()

@@ -24,4 +24,7 @@ public:
 // cannot be (the error in GetLastError).
 bool EnsureControlClasses();
 
+// True for a window of one of the control classes.
+bool IsControlWindow(HWND hwnd);
+
 }  // namespace nimbrel::controls

@@ -147,6 +147,61 @@ void DrawCheckMark(HDC dc, const RECT& box, COLORREF color)
     DeleteObject(pen);
 }
 
+void FillDisc(HDC dc, const RECT& box, COLORREF color)
+{
+    const int size = std::min(box.right - box.left, box.bottom - box.top);
+    if (size <= 0)
+        return;
+    const HBRUSH brush = CreateSolidBrush(color);
+    if (!brush)
+        return;
+    // Twice the coordinates, so that the centre may fall between pixels.
+    const int diameter2 = size;
+    const int cx2 = box.left * 2 + size;
+    const int cy2 = box.top * 2 + size;
+    for (int y = box.top; y < box.top + size; ++y) {
+        const int dy2 = y * 2 + 1 - cy2;
+        const int remaining = diameter2 * diameter2 - dy2 * dy2;
+        if (remaining < 0)
+            continue;
+        int half2 = 0;
+        while ((half2 + 1) * (half2 + 1) <= remaining)
+            ++half2;
+        const RECT row{(cx2 - half2) / 2, y, (cx2 + half2 + 1) / 2, y + 1};
+        FillRect(dc, &row, brush);
+    }
+    DeleteObject(brush);
+}
+
+void FillTriangle(HDC dc, const RECT& box, COLORREF color)
+{
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    if (width <= 0 || height <= 0)
+        return;
+    const HBRUSH brush = CreateSolidBrush(color);
+    if (!brush)
+        return;
+    for (int i = 0; i < height; ++i) {
+        const int half = (width * (i + 1)) / (2 * height);
+        const int cx = box.left + width / 2;
+        const RECT row{cx - half, box.top + i, cx + half + (width % 2), box.top + i + 1};
+        FillRect(dc, &row, brush);
+    }
+    DeleteObject(brush);
+}
+
+void DrawStroke(HDC dc, const POINT* points, int count, int width, COLORREF color)
+{
+    const HPEN pen = CreatePen(PS_SOLID, std::max(1, width), color);
+    if (!pen)
+        return;
+    const HGDIOBJ previous = SelectObject(dc, pen);
+    Polyline(dc, points, count);
+    SelectObject(dc, previous);
+    DeleteObject(pen);
+}
+
 int LineHeight(HDC dc)
 {
     TEXTMETRICW metrics{};

@@ -38,6 +38,12 @@ void DrawArrow(HDC dc, const RECT& box, Direction direction, COLORREF color);
 // A check mark filling most of `box`.
 void DrawCheckMark(HDC dc, const RECT& box, COLORREF color);
 
+// A filled disc and a filled triangle standing on its base, in `box`.
+void FillDisc(HDC dc, const RECT& box, COLORREF color);
+void FillTriangle(HDC dc, const RECT& box, COLORREF color);
+// A line `width` pixels thick from `from` to `to`, through `points` more.
+void DrawStroke(HDC dc, const POINT* points, int count, int width, COLORREF color);
+
 // The height of a line of text in the font selected in `dc`.
 int LineHeight(HDC dc);
 

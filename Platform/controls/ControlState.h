@@ -1,7 +1,9 @@
 // What a control shows, for automation (the window tree) and tests: the
 // check state of a check box, the entries of a list box, the state of an
-// edit field, the position of a progress bar or spinner. A control answers
-// on its own thread, so any thread may ask.
+// edit field, the position of a progress bar or spinner. Each control
+// publishes its description on its own thread whenever it may have changed,
+// so any thread reads it at once, without a message, even while the
+// control's thread is busy.
 #pragma once
 
 #include <optional>
@@ -45,9 +47,14 @@ struct ControlDescription {
 // False for a window that is not one of the controls (or is gone).
 bool DescribeControl(HWND control, ControlDescription& description);
 
-// The private message by which DescribeControl asks a control: lParam is the
-// ControlDescription to fill, the result TRUE when the window described
-// itself. In the system range, which programs never use.
+// The controls' side: the latest description of a control, and its end.
+void PublishDescription(HWND control, ControlDescription description);
+void ForgetDescription(HWND control);
+
+// A control that publishes nothing is asked on its thread with this private
+// message instead: lParam is the ControlDescription to fill, the answer
+// TRUE. (In the system range, which programs never use.) Asking waits for
+// the control's thread, so controls should publish.
 inline constexpr UINT kDescribeMessage = 0x03F0;
 
 }  // namespace nimbrel::controls

@@ -37,13 +37,61 @@ LRESULT ControlWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE:
         Repaint();
         return 0;
-    case kDescribeMessage:
-        if (!lParam)
-            return FALSE;
-        Describe(*reinterpret_cast<ControlDescription*>(lParam));
-        return TRUE;
     default:
         return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+}
+
+void ControlWindow::Publish()
+{
+    ControlDescription description;
+    Describe(description);
+    PublishDescription(hwnd_, std::move(description));
+}
+
+bool ControlWindow::IsQuery(UINT message)
+{
+    switch (message) {
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETDLGCODE:
+    case WM_GETFONT:
+    case WM_NCHITTEST:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case LB_GETCOUNT:
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN:
+    case LB_GETCURSEL:
+    case LB_GETSEL:
+    case LB_GETITEMDATA:
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+    case LB_GETTOPINDEX:
+    case LB_GETITEMHEIGHT:
+    case LB_GETCARETINDEX:
+    case EM_GETSEL:
+    case EM_GETLIMITTEXT:
+    case EM_GETINPUTMODE:
+    case EM_GETMODIFY:
+    case EM_GETPASSWORDCHAR:
+    case EM_GETLINECOUNT:
+    case BM_GETCHECK:
+    case BM_GETSTATE:
+    case PBM_GETPOS:
+    case PBM_GETRANGE:
+    case UDM_GETPOS:
+    case UDM_GETPOS32:
+    case UDM_GETRANGE:
+    case UDM_GETRANGE32:
+    case UDM_GETBUDDY:
+        return true;
+    default:
+        return false;
     }
 }
 

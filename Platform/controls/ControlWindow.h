@@ -31,6 +31,11 @@ public:
     // rest to DefWindowProcW.
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // Publishes the control's description for automation (ControlState.h).
+    void Publish();
+    // Messages that only ask and change nothing need no new description.
+    static bool IsQuery(UINT message);
+
 protected:
     // Draws the whole client area; `dc` is set up with the control's font.
     virtual void Paint(HDC dc, const RECT& client) = 0;
@@ -70,11 +75,16 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             return DefWindowProcW(hwnd, message, wParam, lParam);
         if (message == WM_NCDESTROY) {
             SetWindowLongPtrW(hwnd, 0, 0);
+            ForgetDescription(hwnd);
             const LRESULT result = control->OnMessage(message, wParam, lParam);
             delete control;
             return result;
         }
-        return control->OnMessage(message, wParam, lParam);
+        const LRESULT result = control->OnMessage(message, wParam, lParam);
+        // The procedure may have destroyed its own window meanwhile.
+        if (!ControlWindow::IsQuery(message) && GetWindowLongPtrW(hwnd, 0) == reinterpret_cast<LONG_PTR>(control))
+            control->Publish();
+        return result;
     } catch (const std::bad_alloc&) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     } catch (...) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "controls/Calendar.h"
+#include "controls/ControlClasses.h"
 #include "controls/TextMeasure.h"
 #include "gdi/DeviceMetrics.h"
 #include "user/ApiGuard.h"
@@ -72,6 +73,12 @@ LRESULT DateTimePicker::ProcessMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETTEXT:
         // The text follows the value; it cannot be set.
         return FALSE;
+    case kDescribeMessage: {
+        auto& description = *reinterpret_cast<ControlDescription*>(lParam);
+        description.kind = "datetime";
+        description.focused = hasFocus_;
+        return TRUE;
+    }
     case WM_SETFONT:
         font_ = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(lParam))
@@ -364,20 +371,10 @@ LRESULT CALLBACK DateTimePickerProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     });
 }
 
+// Registered when the platform loads.
+const ControlClass pickerClass(DATETIMEPICK_CLASSW, DateTimePickerProc);
+
 }  // namespace
 
-bool RegisterDateTimePickerClass()
-{
-    WNDCLASSW existing{};
-    if (GetClassInfoW(nullptr, DATETIMEPICK_CLASSW, &existing))
-        return true;
-    WNDCLASSW info{};
-    info.style = CS_GLOBALCLASS;
-    info.lpfnWndProc = DateTimePickerProc;
-    info.cbWndExtra = sizeof(DateTimePicker*);
-    info.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    info.lpszClassName = DATETIMEPICK_CLASSW;
-    return RegisterClassW(&info) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
 
 }  // namespace nimbrel::controls

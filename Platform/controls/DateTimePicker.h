@@ -16,6 +16,7 @@
 #include "winuser.h"
 #include "commctrl.h"
 
+#include "controls/ControlState.h"
 #include "controls/DateTimeEditor.h"
 
 namespace nimbrel::controls {
@@ -53,8 +54,5 @@ private:
     bool hasFocus_ = false;
     bool stepping_ = false;
 };
-
-// Registers the class for the process; true when it is registered.
-bool RegisterDateTimePickerClass();
 
 }  // namespace nimbrel::controls

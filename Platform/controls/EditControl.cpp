@@ -5,6 +5,7 @@
 
 #include "controls/ControlClasses.h"
 #include "controls/ControlPaint.h"
+#include "controls/DialogAccess.h"
 
 namespace nimbrel::controls {
 namespace {
@@ -305,11 +306,13 @@ LRESULT EditControl::OnKeyDown(UINT key)
             Changed();
         return 0;
     case VK_RETURN:
+        swallowChar_ = u'\r';
         if (IsMultiLine() && (Style() & ES_WANTRETURN)) {
-            swallowChar_ = u'\r';
             if (!IsReadOnly())
                 TypeText(u"\r\n");
+            return 0;
         }
+        ConfirmDialogOf(Handle());
         return 0;
     default:
         return 0;

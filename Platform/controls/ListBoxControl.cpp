@@ -4,6 +4,7 @@
 
 #include "controls/ControlClasses.h"
 #include "controls/ControlPaint.h"
+#include "controls/DialogAccess.h"
 #include "controls/SpinnerLink.h"
 
 namespace nimbrel::controls {
@@ -32,6 +33,37 @@ int FontLineHeight(HWND hwnd, HFONT font)
     ReleaseDC(hwnd, dc);
     measured = font;
     return height;
+}
+
+// A folder, a page or an arrow up, drawn in the row's colours.
+void DrawSign(HDC dc, const RECT& box, EntrySign sign, COLORREF textColor)
+{
+    const int w = box.right - box.left;
+    const int h = box.bottom - box.top;
+    switch (sign) {
+    case EntrySign::Folder: {
+        const COLORREF folder = RGB(232, 178, 48);
+        FillSolid(dc, RECT{box.left, box.top + h / 6, box.left + w * 2 / 5, box.top + h / 3}, folder);
+        FillSolid(dc, RECT{box.left, box.top + h / 3 - 1, box.right, box.bottom - h / 8}, folder);
+        FrameSolid(dc, RECT{box.left, box.top + h / 3 - 1, box.right, box.bottom - h / 8}, Blend(folder, RGB(0, 0, 0), 80), 1);
+        return;
+    }
+    case EntrySign::File: {
+        const RECT page{box.left + w / 6, box.top, box.right - w / 6, box.bottom};
+        FillSolid(dc, page, RGB(255, 255, 255));
+        FrameSolid(dc, page, Blend(textColor, RGB(255, 255, 255), 110), 1);
+        for (int line = 1; line <= 3; ++line) {
+            const int y = page.top + (page.bottom - page.top) * line / 5;
+            FillSolid(dc, RECT{page.left + 2, y, page.right - 2, y + 1}, RGB(150, 160, 176));
+        }
+        return;
+    }
+    case EntrySign::Up:
+        DrawArrow(dc, box, Direction::Up, textColor);
+        return;
+    case EntrySign::None:
+        return;
+    }
 }
 
 }  // namespace
@@ -106,6 +138,10 @@ LRESULT ListBoxControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case kSpinnerAttachMessage:
         spinner_ = reinterpret_cast<HWND>(wParam);
+        Repaint();
+        return TRUE;
+    case kEntrySignsMessage:
+        signs_ = wParam != 0;
         Repaint();
         return TRUE;
     case kSpinnerStepMessage:
@@ -250,6 +286,13 @@ LRESULT ListBoxControl::OnGetDlgCode(const MSG* message) const
 
 LRESULT ListBoxControl::OnKeyDown(UINT key)
 {
+    if (key == VK_RETURN) {
+        if (!IsSpinner() && (Style() & LBS_NOTIFY) && selected_ >= 0)
+            Notify(LBN_DBLCLK);
+        else
+            ConfirmDialogOf(Handle());
+        return 0;
+    }
     if (IsSpinner()) {
         if (key == VK_LEFT || key == VK_RIGHT) {
             const bool wrap = (GetWindowLongW(spinner_, GWL_STYLE) & UDS_WRAP) != 0;
@@ -297,8 +340,8 @@ void ListBoxControl::Select(int index, bool byUser)
     selected_ = index;
     KeepInView();
     Repaint();
-    if (spinner_)
-        InvalidateRect(spinner_, nullptr, FALSE);
+    if (IsSpinner())
+        SendMessageW(spinner_, kSpinnerMovedMessage, 0, 0);
     if (byUser)
         NotifyIfAsked(LBN_SELCHANGE);
 }
@@ -371,6 +414,12 @@ void ListBoxControl::PaintList(HDC dc, const RECT& client, bool focused)
         SetTextColor(dc, rowText);
         RECT text = row;
         InflateRect(&text, -Scale(4), 0);
+        if (signs_) {
+            RECT sign{text.left, row.top, text.left + (row.bottom - row.top), row.bottom};
+            InflateRect(&sign, -Scale(3), -Scale(3));
+            DrawSign(dc, sign, static_cast<EntrySign>(items_[static_cast<std::size_t>(i)].data), rowText);
+            text.left += (row.bottom - row.top) + Scale(2);
+        }
         const std::u16string& label = items_[static_cast<std::size_t>(i)].text;
         DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &text,
             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);

@@ -1,7 +1,8 @@
 // The list box ("LISTBOX"): entries of text with a value each, one of them
 // selected. Up and Down move the selection while it can move and leave the
-// list at its ends. Stepped by an up-down control it is the device's
-// spinner (see SpinnerLink.h).
+// list at its ends; the Action key picks the selected entry (LBN_DBLCLK with
+// LBS_NOTIFY, else the dialog's OK). Stepped by an up-down control it is the
+// device's spinner (see SpinnerLink.h).
 #pragma once
 
 #include <string>
@@ -10,6 +11,11 @@
 #include "controls/ControlWindow.h"
 
 namespace nimbrel::controls {
+
+// Platform dialogs draw a sign before each entry, chosen by the entry's
+// value: wParam TRUE turns the signs on.
+inline constexpr UINT kEntrySignsMessage = 0x03F3;
+enum class EntrySign : LPARAM { None = 0, Folder = 1, Up = 2, File = 3 };
 
 class ListBoxControl : public ControlWindow {
 public:
@@ -60,6 +66,7 @@ private:
     int top_ = 0;
     int itemHeight_ = 0;  // LB_SETITEMHEIGHT; 0 follows the font
     HWND spinner_ = nullptr;
+    bool signs_ = false;
 };
 
 }  // namespace nimbrel::controls

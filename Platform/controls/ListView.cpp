@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "controls/ListViewDescription.h"
+#include "user/DrawnTexts.h"
 
 namespace nimbrel::controls {
 namespace {
@@ -19,7 +19,7 @@ std::u16string TextOf(LPCWSTR text)
 // copied.
 int CopyText(LPWSTR buffer, int capacity, const std::u16string& text)
 {
-    if (!buffer || capacity <= 0)
+    if (!buffer || buffer == LPSTR_TEXTCALLBACKW || capacity <= 0)
         return 0;
     const int count = std::min<int>(int(text.size()), capacity - 1);
     std::copy_n(text.data(), count, buffer);
@@ -116,8 +116,8 @@ LRESULT ListView::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return FALSE;
         InvalidateRows(index, std::min(int(lParam), items_.Count() - 1));
         return TRUE;
-    case kDescribeListViewMessage:
-        DescribeItems(*reinterpret_cast<std::vector<ListViewItemDescription>*>(lParam));
+    case kDescribeMessage:
+        Describe(*reinterpret_cast<ControlDescription*>(lParam));
         return TRUE;
     case WM_SETFONT:
         font_ = reinterpret_cast<HFONT>(wParam);
@@ -399,19 +399,21 @@ LRESULT ListView::SetColumnWidth(int index, int width)
     if (index < 0 || index >= int(columns_.size()))
         return FALSE;
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
-        width = index == 0 ? IconWidth() + WidestLabel() : 0;
-        if (width == LVSCW_AUTOSIZE_USEHEADER)
-            width = std::max(width, TextWidth(columns_[index].text));
-        RECT client{};
-        GetClientRect(hwnd_, &client);
-        int others = 0;
-        for (int i = 0; i < int(columns_.size()); ++i) {
-            if (i != index)
-                others += columns_[i].width;
+        // Only the first column shows texts: the labels (with the icons).
+        int fitted = index == 0 ? IconWidth() + WidestLabel() : 0;
+        if (width == LVSCW_AUTOSIZE_USEHEADER) {
+            fitted = std::max(fitted, TextWidth(columns_[index].text));
+            // The last column fills what the others leave of the width.
+            if (index == int(columns_.size()) - 1) {
+                RECT client{};
+                GetClientRect(hwnd_, &client);
+                int others = 0;
+                for (int i = 0; i < index; ++i)
+                    others += columns_[i].width;
+                fitted = std::max<int>(fitted, client.right - others);
+            }
         }
-        // The last column fills what the others leave of the width.
-        if (index == int(columns_.size()) - 1)
-            width = std::max<int>(width, client.right - others);
+        width = fitted;
     } else if (width < 0) {
         return FALSE;
     }
@@ -442,11 +444,30 @@ LRESULT ListView::SetExtendedStyle(DWORD mask, DWORD style)
     return previous;
 }
 
-void ListView::DescribeItems(std::vector<ListViewItemDescription>& out) const
+void ListView::Describe(ControlDescription& description) const
 {
-    out.clear();
-    for (int i = 0; i < items_.Count(); ++i)
-        out.push_back({items_[i].text, (items_[i].state & LVIS_SELECTED) != 0});
+    description.kind = "listview";
+    description.focused = hasFocus_;
+    description.selected = items_.Next(-1, LVNI_SELECTED);
+    // An owner-drawn item often has no label: it is described by the texts
+    // drawn in its row at the last paint, line by line.
+    const auto drawn = user::DrawnTexts(hwnd_);
+    for (int i = 0; i < items_.Count(); ++i) {
+        ControlItem item{items_[i].text, (items_[i].state & LVIS_SELECTED) != 0};
+        if (item.text.empty() && laidOut_) {
+            const LONG top = RowTop(i);
+            const LONG bottom = top + itemHeight_;
+            for (const auto& text : drawn) {
+                const LONG middle = (text.rect.top + text.rect.bottom) / 2;
+                if (middle < top || middle >= bottom || text.text.empty())
+                    continue;
+                if (!item.text.empty())
+                    item.text += u'\n';
+                item.text += text.text;
+            }
+        }
+        description.items.push_back(std::move(item));
+    }
 }
 
 }  // namespace nimbrel::controls

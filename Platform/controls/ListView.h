@@ -18,7 +18,7 @@
 #include "winuser.h"
 #include "commctrl.h"
 
-#include "controls/ListViewDescription.h"
+#include "controls/ControlState.h"
 #include "controls/ListViewItems.h"
 
 namespace nimbrel::controls {
@@ -37,10 +37,6 @@ public:
     ListView& operator=(const ListView&) = delete;
 
     LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam);
-
-    const ListViewItems& Items() const { return items_; }
-    // The rectangle of a row part (LVIR_*), laying the rows out first.
-    std::optional<RECT> ItemRect(int index, int part);
 
 private:
     // Items and columns (ListView.cpp).
@@ -64,14 +60,17 @@ private:
     // False when the item cannot take the state (LVM_SETITEMSTATE's rules).
     bool ChangeState(int index, UINT state, UINT mask);
     LRESULT Notify(UINT code, NMHDR& header) const;
-    void DescribeItems(std::vector<ListViewItemDescription>& out) const;
+    void Describe(ControlDescription& description) const;
     void NotifyItem(UINT code, int index, UINT oldState, UINT newState, LPARAM param) const;
 
     // Layout and scrolling (ListViewLayout.cpp).
     void EnsureLayout();
+    // The rectangle of a row part (LVIR_*), laying the rows out first.
+    std::optional<RECT> ItemRect(int index, int part);
     int DefaultItemHeight() const;
     int TextWidth(const std::u16string& text) const;
     int WidestLabel() const;
+    RECT Content() const;
     int RowTop(int index) const;
     int IconWidth() const;
     int IconHeight() const;
@@ -91,6 +90,7 @@ private:
     void PaintRow(HDC dc, int index);
     void DrawOwnRow(HDC dc, int index, const RECT& bounds, bool selected);
     void PaintScrollIndicator(HDC dc);
+    void PaintBorder(HDC dc) const;
     bool ShowsSelection() const;
 
     // Keys and taps (ListViewInput.cpp).
@@ -116,8 +116,5 @@ private:
     bool hasFocus_ = false;
     bool redraw_ = true;
 };
-
-// Registers the class for the process; true when it is registered.
-bool RegisterListViewClass();
 
 }  // namespace nimbrel::controls

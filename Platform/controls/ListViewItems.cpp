@@ -9,7 +9,7 @@ bool Matches(const ListViewItem& item, const LVFINDINFOW& info)
 {
     if (info.flags & LVFI_PARAM)
         return item.param == info.lParam;
-    if (!info.psz)
+    if (!info.psz || info.psz == LPSTR_TEXTCALLBACKW)
         return false;
     const std::u16string wanted(info.psz);
     if (info.flags & LVFI_PARTIAL) {

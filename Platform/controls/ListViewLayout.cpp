@@ -74,13 +74,27 @@ int ListView::IconHeight() const
     return cy;
 }
 
+RECT ListView::Content() const
+{
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    // The windows have no frames of their own: a WS_BORDER list draws its
+    // border inside and lays its rows out within it.
+    const int border = (Style() & WS_BORDER) ? Scaled(1) : 0;
+    InflateRect(&client, -border, -border);
+    if (client.right < client.left)
+        client.right = client.left;
+    if (client.bottom < client.top)
+        client.bottom = client.top;
+    return client;
+}
+
 int ListView::RowWidth() const
 {
     // A report list without columns still shows its labels across the list.
     if (columns_.empty()) {
-        RECT client{};
-        GetClientRect(hwnd_, &client);
-        return client.right;
+        const RECT content = Content();
+        return content.right - content.left;
     }
     int width = 0;
     for (const auto& column : columns_)
@@ -90,14 +104,13 @@ int ListView::RowWidth() const
 
 int ListView::ClientHeight() const
 {
-    RECT client{};
-    GetClientRect(hwnd_, &client);
-    return client.bottom;
+    const RECT content = Content();
+    return content.bottom - content.top;
 }
 
 int ListView::RowTop(int index) const
 {
-    return (index - top_) * itemHeight_;
+    return Content().top + (index - top_) * itemHeight_;
 }
 
 std::optional<RECT> ListView::ItemRect(int index, int part)
@@ -105,21 +118,23 @@ std::optional<RECT> ListView::ItemRect(int index, int part)
     if (!items_.Valid(index))
         return std::nullopt;
     EnsureLayout();
+    const LONG left = Content().left;
     const LONG top = RowTop(index);
     const LONG bottom = top + itemHeight_;
-    const LONG iconRight = IconWidth();
-    const LONG labelRight = std::max<LONG>(iconRight, columns_.empty() ? RowWidth() : columns_[0].width);
+    const LONG iconRight = left + IconWidth();
+    const LONG labelRight = std::max<LONG>(iconRight, left + (columns_.empty() ? RowWidth() : columns_[0].width));
+    const LONG right = left + RowWidth();
     switch (part) {
     case LVIR_BOUNDS:
-        return RECT{0, top, RowWidth(), bottom};
+        return RECT{left, top, right, bottom};
     case LVIR_ICON:
-        return RECT{0, top, iconRight, bottom};
+        return RECT{left, top, iconRight, bottom};
     case LVIR_LABEL:
         return RECT{iconRight, top, labelRight, bottom};
     case LVIR_SELECTBOUNDS:
         if (extendedStyle_ & LVS_EX_FULLROWSELECT)
-            return RECT{0, top, RowWidth(), bottom};
-        return RECT{0, top, labelRight, bottom};
+            return RECT{left, top, right, bottom};
+        return RECT{left, top, labelRight, bottom};
     default:
         return std::nullopt;
     }
@@ -139,19 +154,18 @@ int ListView::HitTest(LVHITTESTINFO* info)
     info->iItem = -1;
     info->iSubItem = 0;
     info->flags = 0;
-    RECT client{};
-    GetClientRect(hwnd_, &client);
-    const POINT pt = info->pt;
-    if (pt.y < 0)
+    const RECT content = Content();
+    if (info->pt.y < content.top)
         info->flags |= LVHT_ABOVE;
-    if (pt.y >= client.bottom)
+    if (info->pt.y >= content.bottom)
         info->flags |= LVHT_BELOW;
-    if (pt.x < 0)
+    if (info->pt.x < content.left)
         info->flags |= LVHT_TOLEFT;
-    if (pt.x >= client.right)
+    if (info->pt.x >= content.right)
         info->flags |= LVHT_TORIGHT;
     if (info->flags)
         return -1;
+    const POINT pt{info->pt.x - content.left, info->pt.y - content.top};
     const int row = top_ + pt.y / itemHeight_;
     if (row >= items_.Count()) {
         info->flags = LVHT_NOWHERE;
@@ -180,7 +194,7 @@ bool ListView::EnsureVisible(int index, bool partialOk)
         ScrollTo(index);
         return true;
     }
-    if (partialOk && RowTop(index) < ClientHeight())
+    if (partialOk && RowTop(index) < Content().bottom)
         return true;
     if (index >= top_ + page)
         ScrollTo(index - page + 1);
@@ -215,7 +229,7 @@ void ListView::InvalidateRows(int first, int last)
     }
     RECT client{};
     GetClientRect(hwnd_, &client);
-    RECT rows{0, RowTop(first), client.right, RowTop(last) + itemHeight_};
+    RECT rows{client.left, RowTop(first), client.right, RowTop(last) + itemHeight_};
     RECT visible{};
     if (IntersectRect(&visible, &rows, &client))
         InvalidateRect(hwnd_, &visible, TRUE);

@@ -26,6 +26,19 @@ private:
 
 }  // namespace
 
+void ListView::PaintBorder(HDC dc) const
+{
+    if (!(Style() & WS_BORDER))
+        return;
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    HBRUSH brush = GetSysColorBrush(hasFocus_ ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW);
+    for (int i = 0; i < Scaled(1); ++i) {
+        const RECT edge{client.left + i, client.top + i, client.right - i, client.bottom - i};
+        FrameRect(dc, &edge, brush);
+    }
+}
+
 bool ListView::ShowsSelection() const
 {
     return hasFocus_ || (Style() & LVS_SHOWSELALWAYS);
@@ -58,6 +71,7 @@ void ListView::Paint()
                 PaintRow(dc, i);
         }
         PaintScrollIndicator(dc);
+        PaintBorder(dc);
     }
     EndPaint(hwnd_, &paint);
 }
@@ -100,7 +114,7 @@ void ListView::DrawOwnRow(HDC dc, int index, const RECT& bounds, bool selected)
         FillRect(dc, &highlight, GetSysColorBrush(COLOR_HIGHLIGHT));
     if (imageLists_[LVSIL_SMALL] && icon->right > icon->left) {
         const int y = bounds.top + (itemHeight_ - IconHeight()) / 2;
-        ImageList_Draw(imageLists_[LVSIL_SMALL], item.image, dc, icon->left, y, ILD_TRANSPARENT);
+        ImageList_Draw(imageLists_[LVSIL_SMALL], item.image, dc, icon->left + Scaled(2), y, ILD_TRANSPARENT);
     }
     RECT text = *label;
     text.left += Scaled(4);
@@ -119,16 +133,15 @@ void ListView::PaintScrollIndicator(HDC dc)
     const int count = items_.Count();
     if (count <= page || count == 0)
         return;
-    RECT client{};
-    GetClientRect(hwnd_, &client);
+    const RECT client = Content();
     const int width = Scaled(4);
-    const RECT track{client.right - width, 0, client.right, client.bottom};
+    const RECT track{client.right - width, client.top, client.right, client.bottom};
     FillRect(dc, &track, GetSysColorBrush(COLOR_BTNFACE));
-    const int height = client.bottom;
+    const int height = client.bottom - client.top;
     const int thumbHeight = std::max(Scaled(10), height * std::max(page, 1) / count);
     const int travel = std::max(0, height - thumbHeight);
     const int maxTop = std::max(1, count - std::max(page, 1));
-    const int thumbTop = travel * std::min(top_, maxTop) / maxTop;
+    const int thumbTop = client.top + travel * std::min(top_, maxTop) / maxTop;
     const RECT thumb{track.left, thumbTop, track.right, thumbTop + thumbHeight};
     FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNSHADOW));
 }

@@ -19,5 +19,8 @@ inline constexpr UINT kSpinnerAttachMessage = 0x03F1;
 // around at the ends. Returns the new selection, LB_ERR when there is no
 // entry. The change is the user's: LBN_SELCHANGE follows.
 inline constexpr UINT kSpinnerStepMessage = 0x03F2;
+// To the up-down control: its list box's selection moved (its position
+// with it).
+inline constexpr UINT kSpinnerMovedMessage = 0x03F4;
 
 }  // namespace nimbrel::controls

@@ -84,8 +84,10 @@ LRESULT UpDownControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS:
         // The spinner shows the focus in its list box.
         if (listBuddy_ && IsWindow(buddy_))
-            InvalidateRect(buddy_, nullptr, FALSE);
+            SendMessageW(buddy_, kSpinnerAttachMessage, reinterpret_cast<WPARAM>(Handle()), 0);
         return ControlWindow::OnMessage(message, wParam, lParam);
+    case kSpinnerMovedMessage:
+        return 0;  // the position is read from the list box
     default:
         return ControlWindow::OnMessage(message, wParam, lParam);
     }

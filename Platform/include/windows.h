@@ -6,6 +6,7 @@
 #include "winbase.h"
 #include "winnls.h"
 #include "winreg.h"
+#include "notify.h"
 #include "nimbrel/wcrt.h"
 #include "objbase.h"
 #include "oleauto.h"

@@ -12,7 +12,6 @@
 #include "windows.h"
 
 #include "AutomationIds.h"
-#include "controls/ListView.h"
 #include "kernel/Unicode.h"
 #include "user/Frame.h"
 #include "user/SoftKeys.h"
@@ -156,11 +155,6 @@ extern "C" int WINAPI WinMain(HINSTANCE self, HINSTANCE, LPWSTR commandLine, int
 {
     instance = self;
     InitCommonControls();
-    // FIXME: the controls area does not register the list view class with
-    // the others yet (neither at load nor in InitCommonControls).
-    WNDCLASSW listView{};
-    if (!GetClassInfoW(nullptr, WC_LISTVIEWW, &listView))
-        nimbrel::controls::RegisterListViewClass();
     const std::u16string arguments = commandLine;
     const std::u16string hidden = u"hidden ";
     if (arguments.starts_with(hidden))

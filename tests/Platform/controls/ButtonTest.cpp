@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "windows.h"
@@ -29,6 +30,11 @@ struct ButtonCase {
     LRESULT check;  // BM_GETCHECK afterwards
     int clicks;
 };
+
+void PrintTo(const ButtonCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ButtonMessages : public ::testing::TestWithParam<ButtonCase> {
 protected:

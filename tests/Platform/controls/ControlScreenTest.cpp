@@ -15,7 +15,7 @@
 #include "commctrl.h"
 
 #include "ListHost.h"
-#include "ControlTestIds.h"
+#include "ListViewTestIds.h"
 #include "device/Config.h"
 #include "display/Screen.h"
 #include "gdi/Surface.h"

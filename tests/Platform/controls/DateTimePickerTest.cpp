@@ -10,7 +10,8 @@
 #include "commctrl.h"
 
 #include "ListHost.h"
-#include "ControlTestIds.h"
+#include "controls/ControlState.h"
+#include "ListViewTestIds.h"
 #include "device/Config.h"
 #include "kernel/Unicode.h"
 #include "support/CaseName.h"
@@ -257,6 +258,9 @@ TEST(PickerChanges, SetByTheProgramAreNotReported)
     ASSERT_TRUE(DateTime_SetSystemtime(fixture.picker, GDT_VALID, &later));
     EXPECT_EQ(WindowText(fixture.picker), "6/1/2030");
     EXPECT_TRUE(fixture.host.notices.empty());
+    controls::ControlDescription description;
+    ASSERT_TRUE(controls::DescribeControl(fixture.picker, description));
+    EXPECT_EQ(description.kind, "datetime");
     // A picker that loses the focus with a year half typed takes it.
     SetFocus(fixture.picker);
     SendMessageW(fixture.picker, WM_KEYDOWN, VK_RIGHT, 0);

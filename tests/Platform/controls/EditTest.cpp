@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "windows.h"
@@ -54,6 +55,11 @@ struct EditCase {
     std::u16string expected;
     int changes;              // EN_CHANGE notifications from the act
 };
+
+void PrintTo(const EditCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class EditMessages : public ::testing::TestWithParam<EditCase> {
 protected:
@@ -173,6 +179,14 @@ const EditCase kEditCases[] = {
             return LRESULT(0);
         },
         0, u"mm", 2},
+    {"the spelling mode ends a cycle when its time is up", 0, u"", 0,
+        [](HWND e) {
+            Key(e, '2', u'2');
+            SendMessageW(e, WM_TIMER, 1, 0);  // the cycle's timer
+            Key(e, '2', u'2');
+            return LRESULT(0);
+        },
+        0, u"aa", 2},
     {"the spelling mode stops at the limit", 0, u"ab", 2,
         [](HWND e) {
             Key(e, '2', u'2');
@@ -197,6 +211,11 @@ struct QueryCase {
     std::function<LRESULT(HWND)> ask;
     LRESULT expected;
 };
+
+void PrintTo(const QueryCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class EditQueries : public ::testing::TestWithParam<QueryCase> {
 protected:
@@ -319,6 +338,28 @@ const QueryCase kQueryCases[] = {
             return SendMessageW(e, WM_GETDLGCODE, VK_UP, reinterpret_cast<LPARAM>(&up)) & DLGC_WANTARROWS;
         },
         0},
+    {"Up moves to the line above in a multi-line field", ES_MULTILINE, u"ab\r\ncd",
+        [](HWND e) {
+            SendMessageW(e, EM_SETSEL, 6, 6);
+            MSG up{e, WM_KEYDOWN, VK_UP, 0, 0, {0, 0}};
+            const LRESULT wanted = SendMessageW(e, WM_GETDLGCODE, VK_UP, reinterpret_cast<LPARAM>(&up));
+            SendMessageW(e, WM_KEYDOWN, VK_UP, 1);
+            return (wanted & DLGC_WANTMESSAGE) ? SendMessageW(e, EM_GETSEL, 0, 0) : LRESULT(-100);
+        },
+        MAKELONG(2, 2)},
+    {"Up on the first line is the dialog manager's", ES_MULTILINE, u"ab\r\ncd",
+        [](HWND e) {
+            SendMessageW(e, EM_SETSEL, 1, 1);
+            MSG up{e, WM_KEYDOWN, VK_UP, 0, 0, {0, 0}};
+            return SendMessageW(e, WM_GETDLGCODE, VK_UP, reinterpret_cast<LPARAM>(&up)) & DLGC_WANTMESSAGE;
+        },
+        0},
+    {"a long line wraps at a blank", ES_MULTILINE, u"",
+        [](HWND e) {
+            SetWindowTextW(e, u"one two three four five six seven eight nine ten eleven twelve");
+            return SendMessageW(e, EM_GETLINECOUNT, 0, 0) > 1 ? LRESULT(1) : LRESULT(0);
+        },
+        1},
     {"Left is the field's", 0, u"abc",
         [](HWND e) {
             MSG left{e, WM_KEYDOWN, VK_LEFT, 0, 0, {0, 0}};
@@ -328,6 +369,21 @@ const QueryCase kQueryCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Edit, EditQueries, ::testing::ValuesIn(kQueryCases), NameOfCase());
+
+TEST(EditFocus, TheParentHearsTheFieldGainAndLoseTheFocus)
+{
+    TempDevice device;
+    ControlHost host;
+    const HWND first = host.Add(WC_EDITW, 0, u"12", kField);
+    const HWND second = host.Add(WC_EDITW, 0, u"", kField + 1, RECT{8, 40, 200, 64});
+    SetFocus(first);
+    EXPECT_EQ(host.Count(kField, EN_SETFOCUS), 1);
+    // The caret goes after the text the field was given.
+    EXPECT_EQ(SendMessageW(first, EM_GETSEL, 0, 0), MAKELONG(2, 2));
+    SetFocus(second);
+    EXPECT_EQ(host.Count(kField, EN_KILLFOCUS), 1);
+    EXPECT_EQ(host.Count(kField + 1, EN_SETFOCUS), 1);
+}
 
 TEST(EditPassword, OnlyTheProgramReadsThePassword)
 {

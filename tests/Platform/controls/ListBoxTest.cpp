@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "windows.h"
 
 #include "ControlHost.h"
+#include "controls/ControlState.h"
 #include "support/CaseName.h"
 #include "support/TempDevice.h"
 
@@ -57,6 +60,11 @@ struct ListCase {
     int expectedSelection;
     int selectionChanges;        // LBN_SELCHANGE from the act
 };
+
+void PrintTo(const ListCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ListBoxMessages : public ::testing::TestWithParam<ListCase> {
 protected:
@@ -195,6 +203,31 @@ TEST(ListBoxKeys, UpAndDownAreTheListsOnlyWhileTheSelectionCanMove)
     SendMessageW(list, LB_SETCURSEL, 2, 0);
     EXPECT_TRUE(wants(VK_UP));
     EXPECT_FALSE(wants(VK_DOWN));
+}
+
+TEST(ListBoxDescription, IsReadFromAnyThreadWithoutWaitingForTheList)
+{
+    TempDevice device;
+    ControlHost host;
+    const HWND list = host.Add(WC_LISTBOXW, WS_TABSTOP, u"", kList, RECT{8, 8, 200, 120});
+    for (const Entry& entry : kThree)
+        Add(list, entry.c_str());
+    SendMessageW(list, LB_SETCURSEL, 1, 0);
+    // This thread serves no message while the other one reads.
+    controls::ControlDescription description;
+    bool described = false;
+    std::thread reader([&] { described = controls::DescribeControl(list, description); });
+    reader.join();
+    ASSERT_TRUE(described);
+    EXPECT_EQ(description.kind, "listbox");
+    ASSERT_EQ(description.items.size(), 3u);
+    EXPECT_EQ(description.items[1].text, u"Bravo");
+    EXPECT_TRUE(description.items[1].selected);
+    EXPECT_EQ(description.selected, std::optional<int>(1));
+    // A window gone has no description; neither has a window that is no control.
+    DestroyWindow(list);
+    EXPECT_FALSE(controls::DescribeControl(list, description));
+    EXPECT_FALSE(controls::DescribeControl(host.Window(), description));
 }
 
 }  // namespace

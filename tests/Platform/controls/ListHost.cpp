@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "controls/DateTimePicker.h"
-#include "controls/ListView.h"
 #include "gdi/Surface.h"
 #include "user/Compositor.h"
 
@@ -13,8 +11,8 @@ namespace nimbrel::test {
 
 void RegisterControlClasses()
 {
-    ASSERT_TRUE(controls::RegisterListViewClass());
-    ASSERT_TRUE(controls::RegisterDateTimePickerClass());
+    INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES | ICC_DATE_CLASSES};
+    ASSERT_TRUE(InitCommonControlsEx(&init));
 }
 
 HICON MakeIcon(int size, COLORREF color)

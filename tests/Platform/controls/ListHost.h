@@ -66,7 +66,8 @@ private:
     HFONT normal_ = nullptr;
 };
 
-// Registers the classes of the list view and the picker once per process.
+// Makes sure the classes of the list view and the picker are registered, as
+// a program does.
 void RegisterControlClasses();
 
 // An icon of one colour with a transparent one-pixel border.

@@ -216,6 +216,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListViewMessages,
         MessageCase{"WidthOfAMissingColumn", [](HWND l) { return LRESULT(ListView_GetColumnWidth(l, 4)); }, 0},
         MessageCase{"SetWidthOfAMissingColumn", [](HWND l) { return LRESULT(ListView_SetColumnWidth(l, 4, 10)); },
             FALSE},
+        MessageCase{"AutosizeToTheWidestLabel",
+            [](HWND l) {
+                ListView_SetColumnWidth(l, 0, LVSCW_AUTOSIZE);
+                const int width = ListView_GetColumnWidth(l, 0);
+                return LRESULT(width > 30 && width < 120);
+            },
+            TRUE},
+        MessageCase{"AutosizeTheLastColumnToTheListsWidth",
+            [](HWND l) {
+                ListView_SetColumnWidth(l, 0, 20);
+                ListView_SetColumnWidth(l, 0, LVSCW_AUTOSIZE_USEHEADER);
+                return LRESULT(ListView_GetColumnWidth(l, 0));
+            },
+            200},
         MessageCase{"InsertColumnWithoutInfo", [](HWND l) { return Send(l, LVM_INSERTCOLUMNW, 0, 0); }, -1},
         MessageCase{"SortWithoutComparison", [](HWND l) { return Send(l, LVM_SORTITEMS, 0, 0); }, FALSE},
         MessageCase{"UnknownImageListKind", [](HWND l) { return Send(l, LVM_SETIMAGELIST, 7, 1); }, 0},
@@ -383,6 +397,18 @@ TEST_F(ListViewTest, RectanglesFollowTheColumnAndTheSmallIcons)
     // The list destroys its image lists with itself.
     DestroyWindow(list);
     EXPECT_FALSE(ImageList_Destroy(images));
+}
+
+TEST(ListViewBorder, RowsLieInsideTheBorder)
+{
+    ListFixture fixture(reportStyle | WS_BORDER);
+    RECT row{};
+    ASSERT_TRUE(ListView_GetItemRect(fixture.list, 0, &row, LVIR_BOUNDS));
+    EXPECT_EQ(row.left, 1);
+    EXPECT_EQ(row.top, 1);
+    EXPECT_EQ(HitAt(fixture.list, 10, 0), -1);
+    EXPECT_EQ(HitAt(fixture.list, 10, 1), 0);
+    EXPECT_EQ(HitAt(fixture.list, 10, row.bottom), 1);
 }
 
 TEST_F(ListViewTest, ExtendedStylesChangeByMask)

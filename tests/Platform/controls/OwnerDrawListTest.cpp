@@ -11,6 +11,7 @@
 #include "commctrl.h"
 
 #include "ListHost.h"
+#include "controls/ControlState.h"
 #include "support/TempDevice.h"
 #include "user/DrawnTexts.h"
 #include "user/Keyboard.h"
@@ -131,6 +132,17 @@ TEST_F(OwnerDrawList, ParentDrawsEachVisibleRowWithItsState)
         host.draws.begin(), host.draws.end(), [](const DrawRequest& d) { return d.item.itemID == 1; });
     ASSERT_NE(second, host.draws.end());
     EXPECT_EQ(second->item.itemState, UINT(ODS_SELECTED));
+
+    // Automation reads the items; rows without a label by what they showed.
+    controls::ControlDescription description;
+    ASSERT_TRUE(controls::DescribeControl(list, description));
+    EXPECT_EQ(description.kind, "listview");
+    ASSERT_EQ(description.items.size(), 5u);
+    EXPECT_EQ(description.items[1].text, u"Item B\nsecond line");
+    EXPECT_TRUE(description.items[1].selected);
+    EXPECT_FALSE(description.items[0].selected);
+    EXPECT_EQ(description.items[4].text, u"");  // never shown
+    EXPECT_EQ(description.selected, 1);
 }
 
 TEST_F(OwnerDrawList, DrawsNothingWhileRedrawingIsOff)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "windows.h"
@@ -21,6 +22,11 @@ struct RangeCase {
     LRESULT result;
     int position;  // PBM_GETPOS afterwards
 };
+
+void PrintTo(const RangeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ProgressMessages : public ::testing::TestWithParam<RangeCase> {
 protected:
