@@ -36,7 +36,8 @@ bool ParseInt(std::string_view text, long long& value)
 
 bool IsIntegerKey(std::string_view key)
 {
-    return key == "screen.width" || key == "screen.height" || key == "screen.dpi" || key == "shell.capabilities";
+    return key == "screen.width" || key == "screen.height" || key == "screen.dpi" || key == "shell.capabilities" ||
+        key == "display.scale";
 }
 
 }  // namespace
@@ -102,6 +103,8 @@ void SetConfig(std::string_view key, std::string_view value)
         throw DeviceError(std::string(key) + " must lie between 64 and 2048");
     if (key == "screen.dpi" && (number < 48 || number > 480))
         throw DeviceError("screen.dpi must lie between 48 and 480");
+    if (key == "display.scale" && (number < 1 || number > 8))
+        throw DeviceError("display.scale must lie between 1 and 8");
     if (key == "display.backend" && value != "headless" && value != "sdl")
         throw DeviceError("display.backend is headless or sdl");
     EnsureConfigSchema();

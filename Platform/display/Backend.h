@@ -17,11 +17,17 @@ public:
     virtual void Present(const gdi::Surface& frame) = 0;
 };
 
-// Puts another backend in place and returns the one it replaces; null puts
-// the headless backend back.
+// The device's configuration chooses the backend (display.backend: headless,
+// the default, or sdl, which falls back to headless with a note on standard
+// error when no window can be opened); it is chosen again when the process
+// moves to another device.
+
+// Puts another backend in place, kept across devices, and returns the one it
+// replaces (null when none was chosen yet); null hands the choice back to
+// the configuration.
 std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> backend);
 
-// The backend in use (the headless one unless another was set).
+// The backend in use.
 Backend& CurrentBackend();
 
 }  // namespace nimbrel::display

@@ -1,12 +1,17 @@
 #include "display/Screen.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <mutex>
+#include <string>
 
+#include "device/Config.h"
 #include "device/DeviceDirectory.h"
 #include "display/Backend.h"
 #include "display/FrameBars.h"
 #include "display/HeadlessBackend.h"
+#include "display/SdlBackend.h"
 #include "gdi/DeviceMetrics.h"
 #include "windows.h"
 
@@ -21,6 +26,7 @@ struct ScreenState {
     FrameLayout layout{};
     gdi::Surface surface;
     std::unique_ptr<Backend> backend;
+    bool backendSet = false;  // by SetBackend, rather than by the configuration
     std::u16string title;
     SYSTEMTIME shownTime{};  // the minute the caption's clock shows
 };
@@ -55,11 +61,56 @@ void RepaintCaption(ScreenState& state)
     PaintCaption(state.surface, state.layout, state.dpi, state.title, state.shownTime);
 }
 
-std::unique_ptr<Backend> MakeConfiguredBackend()
+// The backend the device's configuration asks for: "headless" or "sdl".
+std::string ConfiguredBackendName()
 {
-    // FIXME: the sdl backend is not built yet; a device configured for it
-    // keeps its screen in memory like a headless one.
+    try {
+        return device::GetConfig("display.backend");
+    } catch (const std::exception&) {
+        // An unreadable configuration keeps the screen in memory.
+        return "headless";
+    }
+}
+
+int ConfiguredScale()
+{
+    try {
+        return static_cast<int>(std::clamp<long long>(device::GetConfigInt("display.scale"), 1, 8));
+    } catch (const std::exception&) {
+        return 2;
+    }
+}
+
+std::unique_ptr<Backend> MakeConfiguredBackend(const std::string& name, int width, int height)
+{
+    if (name != "sdl")
+        return std::make_unique<HeadlessBackend>();
+    SdlOptions options;
+    options.width = width;
+    options.height = height;
+    options.scale = ConfiguredScale();
+    std::string error;
+    if (auto backend = SdlBackend::Open(options, &error))
+        return backend;
+    // A process without a desktop (a scheduled run, a test) still works,
+    // with its screen in memory.
+    std::fprintf(stderr, "nimbrel: no sdl window, the screen stays headless: %s\n", error.c_str());
     return std::make_unique<HeadlessBackend>();
+}
+
+// Puts in place the backend that the device's configuration asks for, unless
+// one was set by hand. An open window stays when the device asks for the
+// same kind again.
+void ChooseBackend(ScreenState& state)
+{
+    if (state.backendSet)
+        return;
+    const std::string name = ConfiguredBackendName();
+    if (state.backend && name == state.backend->Name())
+        return;
+    state.backend.reset();  // an open window closes before another opens
+    state.backend = MakeConfiguredBackend(name, state.surface.width, state.surface.height);
+    state.backend->Present(state.surface);
 }
 
 // Brings the screen in line with the current device: sized from its
@@ -78,13 +129,20 @@ ScreenState& Current()
     state.surface.width = width;
     state.surface.height = height;
     state.surface.pixels.assign(std::size_t(width) * height, 0xFFFFFF);
-    if (!state.backend)
-        state.backend = MakeConfiguredBackend();
     state.ready = true;
     state.title.clear();
     RepaintCaption(state);
     PaintSoftKeys(state.surface, state.layout, state.dpi, SoftKey{u"", true}, SoftKey{u"", true});
+    ChooseBackend(state);
     return state;
+}
+
+Backend& BackendOf(ScreenState& state)
+{
+    Current();
+    if (!state.backend)
+        ChooseBackend(state);
+    return *state.backend;
 }
 
 }  // namespace
@@ -137,7 +195,7 @@ void Present()
 {
     ScreenState& state = State();
     std::lock_guard lock(state.mutex);
-    Current().backend->Present(state.surface);
+    BackendOf(state).Present(state.surface);
 }
 
 bool WritePng(const std::filesystem::path& path, std::string* error)
@@ -151,8 +209,9 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> backend)
 {
     ScreenState& state = State();
     std::lock_guard lock(state.mutex);
-    if (!backend)
-        backend = std::make_unique<HeadlessBackend>();
+    state.backendSet = backend != nullptr;
+    // Null hands the choice back to the device's configuration, made at the
+    // next use of the screen.
     std::swap(state.backend, backend);
     return backend;
 }
@@ -161,7 +220,7 @@ Backend& CurrentBackend()
 {
     ScreenState& state = State();
     std::lock_guard lock(state.mutex);
-    return *Current().backend;
+    return BackendOf(state);
 }
 
 }  // namespace nimbrel::display

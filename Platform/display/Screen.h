@@ -1,7 +1,7 @@
 // The device screen of a GUI process: one framebuffer with the Smartphone
 // frame (caption bar at the top, soft-key bar at the bottom) around the client
 // area in which the user area composes the windows. A backend shows it:
-// `headless` keeps it in memory for screenshots, `sdl` (later) in a window.
+// `headless` keeps it in memory for screenshots, `sdl` in a window.
 #pragma once
 
 #include <filesystem>

@@ -51,7 +51,8 @@ TEST_P(ConfigRejects, BadValueLeavesOldOne)
 
 INSTANTIATE_TEST_SUITE_P(Device, ConfigRejects,
     ::testing::Values(RejectedCase{"screen.dpi", "many"}, RejectedCase{"screen.width", "10"},
-        RejectedCase{"display.backend", "vga"}, RejectedCase{"no.such.key", "1"}),
+        RejectedCase{"display.backend", "vga"}, RejectedCase{"display.scale", "9"},
+        RejectedCase{"no.such.key", "1"}),
     test::NameOfCase());
 
 TEST(Config, SetValueIsReadBackAndParsedAsInteger)
