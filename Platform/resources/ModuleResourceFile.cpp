@@ -86,7 +86,15 @@ std::optional<ResourceKey> KeyFromName(LPCWSTR name)
     return ResourceKey::Text(std::move(text));
 }
 
-std::optional<std::size_t> ResourceBytesFrom(const void* p)
+namespace {
+
+struct HeldEntry {
+    ResourceFile file;
+    std::size_t index;
+};
+
+// The loaded resource whose data holds p.
+std::optional<HeldEntry> EntryHolding(const void* p)
 {
     if (!p)
         return std::nullopt;
@@ -103,18 +111,39 @@ std::optional<std::size_t> ResourceBytesFrom(const void* p)
         const auto start = reinterpret_cast<std::uintptr_t>(it->bytes.data());
         const auto address = reinterpret_cast<std::uintptr_t>(p);
         if (address >= start && address < start + it->bytes.size()) {
-            const auto file = ResourceFile::Open(it->bytes);
+            auto file = ResourceFile::Open(it->bytes);
             if (!file)
                 return std::nullopt;
             const auto index = file->EntryHolding(p);
             if (!index)
                 return std::nullopt;
-            const auto data = file->Entry(*index).data;
-            return reinterpret_cast<std::uintptr_t>(data.data()) + data.size() - address;
+            return HeldEntry{*file, *index};
         }
         ++it;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::size_t> ResourceBytesFrom(const void* p)
+{
+    const auto held = EntryHolding(p);
+    if (!held)
+        return std::nullopt;
+    const auto data = held->file.Entry(held->index).data;
+    return reinterpret_cast<std::uintptr_t>(data.data()) + data.size() - reinterpret_cast<std::uintptr_t>(p);
+}
+
+WORD DialogIdAt(const void* p)
+{
+    const auto held = EntryHolding(p);
+    if (!held)
+        return 0;
+    const ResourceEntry entry = held->file.Entry(held->index);
+    if (entry.data.data() != p || entry.type != kTypeDialog || (entry.name & kNameFlag))
+        return 0;
+    return static_cast<WORD>(entry.name);
 }
 
 }  // namespace nimbrel::resources

@@ -68,4 +68,9 @@ std::optional<std::vector<Accelerator>> ParseAcceleratorTable(const void* data, 
 // p to the end of that resource, or nothing when p lies in no loaded resource.
 std::optional<std::size_t> ResourceBytesFrom(const void* p);
 
+// The number of the dialog resource of a loaded module whose data starts at
+// p, so that a dialog made from a template the program found and loaded
+// itself still knows its template's id; 0 for anything else.
+WORD DialogIdAt(const void* p);
+
 }  // namespace nimbrel::resources

@@ -2,6 +2,7 @@
 #include "winbase.h"
 #include "winuser.h"
 
+#include "resources/Templates.h"
 #include "user/ApiGuard.h"
 #include "user/DialogCreation.h"
 #include "user/DialogState.h"
@@ -115,7 +116,8 @@ INT_PTR WINAPI DialogBoxIndirectParamW(
         const auto parsed = ReadDialogTemplate(dialogTemplate);
         if (!parsed)
             return -1;
-        return RunModal(*parsed, Request(instance, owner, dialogProc, initParam, 0));
+        return RunModal(
+            *parsed, Request(instance, owner, dialogProc, initParam, resources::DialogIdAt(dialogTemplate)));
     });
 }
 
@@ -138,7 +140,8 @@ HWND WINAPI CreateDialogIndirectParamW(
         const auto parsed = ReadDialogTemplate(dialogTemplate);
         if (!parsed)
             return nullptr;
-        return CreateDialogFromTemplate(*parsed, Request(instance, owner, dialogProc, initParam, 0));
+        return CreateDialogFromTemplate(
+            *parsed, Request(instance, owner, dialogProc, initParam, resources::DialogIdAt(dialogTemplate)));
     });
 }
 

@@ -408,6 +408,36 @@ TEST_F(DialogTest, ControlsGetTheDialogFontAndDialogUnits)
     EXPECT_NE(GetDialogBaseUnits(), 0);
 }
 
+TEST_F(DialogTest, ATemplateTheProgramLoadedItselfKeepsItsId)
+{
+    const HWND owner = MakeOwner();
+    const HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(IDD_PICK), RT_DIALOG);
+    ASSERT_NE(found, nullptr);
+    const auto* loaded = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, found)));
+    ASSERT_NE(loaded, nullptr);
+    // A copy outside the module is a template of no resource.
+    const std::vector<BYTE> copy(loaded, loaded + SizeofResource(nullptr, found));
+
+    struct Case {
+        const void* bytes;
+        WORD expected;
+    };
+    for (const Case& c : {Case{loaded, IDD_PICK}, Case{copy.data(), 0}}) {
+        WORD templateId = 0xFFFF;
+        DialogHandler handler = [&](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+            if (message == WM_INITDIALOG) {
+                templateId = user::DialogTemplateId(dialog);
+                EndDialog(dialog, IDOK);
+            }
+            return FALSE;
+        };
+        EXPECT_EQ(DialogBoxIndirectParamW(nullptr, static_cast<LPCDLGTEMPLATEW>(c.bytes), owner, ForwardingProc,
+                      reinterpret_cast<LPARAM>(&handler)),
+            IDOK);
+        EXPECT_EQ(templateId, c.expected);
+    }
+}
+
 TEST_F(DialogTest, TheDialogProcedureDecidesWhatItAnswers)
 {
     const HWND owner = MakeOwner();
