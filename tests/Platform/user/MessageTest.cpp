@@ -3,10 +3,13 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "windows.h"
 
 #include "ScriptedWindow.h"
+#include "user/WindowClass.h"
 #include "support/CaseName.h"
 #include "support/TempDevice.h"
 
@@ -201,6 +204,46 @@ TEST_F(MessageTest, WindowsOfOtherThreadsAreChangedOnTheirThread)
     EXPECT_TRUE(PostThreadMessageW(workerId, WM_QUIT, 0, 0));
     worker.join();
     EXPECT_FALSE(IsWindow(window));  // its thread ended
+}
+
+// What the procedures of the two classes below were given after their
+// thread had ended, by window.
+std::vector<std::pair<HWND, UINT>> lastMessages;
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCDESTROY)
+        lastMessages.emplace_back(window, message);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(MessageTest, MarkedClassesReleaseTheWindowsLeftWhenTheirThreadEnds)
+{
+    lastMessages.clear();
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = RecordingProc;
+    windowClass.lpszClassName = u"ReleasedAtThreadEnd";
+    ASSERT_NE(RegisterClassW(&windowClass), 0);
+    windowClass.lpszClassName = u"ForgottenAtThreadEnd";
+    ASSERT_NE(RegisterClassW(&windowClass), 0);
+    ASSERT_TRUE(user::ReleaseAtThreadEnd(u"releasedatthreadend")) << "names compare without letter case";
+    EXPECT_FALSE(user::ReleaseAtThreadEnd(u"NoSuchClass"));
+
+    HWND released = nullptr;
+    HWND forgotten = nullptr;
+    std::thread worker([&] {
+        released = CreateWindowExW(0, u"ReleasedAtThreadEnd", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+            nullptr, nullptr);
+        forgotten = CreateWindowExW(0, u"ForgottenAtThreadEnd", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+            nullptr, nullptr);
+    });
+    worker.join();
+    EXPECT_NE(released, nullptr);
+    EXPECT_FALSE(IsWindow(released));
+    EXPECT_FALSE(IsWindow(forgotten));
+    EXPECT_EQ(lastMessages, (std::vector<std::pair<HWND, UINT>>{{released, WM_NCDESTROY}}));
+    UnregisterClassW(u"ReleasedAtThreadEnd", nullptr);
+    UnregisterClassW(u"ForgottenAtThreadEnd", nullptr);
 }
 
 TEST_F(MessageTest, SenderIsReleasedWhenTheReceivingThreadEnds)
