@@ -240,6 +240,14 @@ LRESULT OwnerDrawListView::OnListMessage(UINT message, WPARAM wParam, LPARAM lPa
         if (SUCCEEDED(DrawEmptyList(reinterpret_cast<HDC>(wParam))))
             return 1;
         break;
+    case WM_NCDESTROY: {
+        // The control is gone; the object may outlive it (a static window
+        // object) and must not reach for it afterwards.
+        const LRESULT result = CallWindowProcW(previousProc_, ListWindow, message, wParam, lParam);
+        ListWindow = nullptr;
+        imageList_ = nullptr;
+        return result;
+    }
     default:
         break;
     }
