@@ -32,6 +32,9 @@ TEST_F(MenuBarTest, IsAWindowOfItsOwnThatPutsTheMenusTopItemsOnTheSoftKeys)
     ASSERT_TRUE(keys);
     EXPECT_EQ(keys->left.label, u"Done");
     EXPECT_EQ(keys->right.label, u"Menu");
+    // What automation lists: the command of a command key, none for a pop-up.
+    EXPECT_EQ(keys->leftCommand, std::optional<UINT>(IDM_DONE));
+    EXPECT_EQ(keys->rightCommand, std::nullopt);
     const auto menu = reinterpret_cast<HMENU>(SendMessageW(bar, SHCMBM_GETMENU, 0, 0));
     EXPECT_EQ(GetMenuItemCount(menu), 2);
 
