@@ -1,3 +1,4 @@
+#include <optional>
 #include <thread>
 
 #include "ShellFixture.h"
