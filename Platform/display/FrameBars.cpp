@@ -18,11 +18,25 @@ constexpr COLORREF softKeyDivider = RGB(92, 100, 116);
 constexpr COLORREF softKeyText = RGB(255, 255, 255);
 constexpr COLORREF softKeyDisabled = RGB(128, 136, 150);
 
+// Keeps the texts a bar's paint draws.
+class BarTexts : public gdi::TextRecorder {
+public:
+    explicit BarTexts(std::vector<gdi::DrawnText>* texts) : texts_(texts) {}
+    void Record(const gdi::DrawnText& text) override
+    {
+        if (texts_)
+            texts_->push_back(text);
+    }
+
+private:
+    std::vector<gdi::DrawnText>* texts_;
+};
+
 // A device context on the framebuffer limited to one bar; gone at scope end.
 class BarContext {
 public:
-    BarContext(gdi::Surface& surface, const RECT& bar)
-        : dc_(gdi::CreateDeviceContext(&surface, POINT{0, 0}, bar, nullptr))
+    BarContext(gdi::Surface& surface, const RECT& bar, gdi::TextRecorder* recorder = nullptr)
+        : dc_(gdi::CreateDeviceContext(&surface, POINT{0, 0}, bar, recorder))
     {
     }
     ~BarContext() { gdi::DestroyDeviceContext(dc_); }
@@ -162,12 +176,16 @@ void PaintCaption(
     SelectObject(dc, previous);
 }
 
-void PaintSoftKeys(gdi::Surface& surface, const FrameLayout& layout, int dpi, const SoftKey& left, const SoftKey& right)
+void PaintSoftKeys(gdi::Surface& surface, const FrameLayout& layout, int dpi, const SoftKey& left, const SoftKey& right,
+    std::vector<gdi::DrawnText>* drawn)
 {
+    if (drawn)
+        drawn->clear();
     const RECT& bar = layout.softKeys;
     if (bar.bottom <= bar.top)
         return;
-    BarContext context(surface, bar);
+    BarTexts texts(drawn);
+    BarContext context(surface, bar, &texts);
     HDC dc = context.Get();
     FillGradient(dc, bar, softKeyTop, softKeyBottom);
     FillSolid(dc, RECT{bar.left, bar.top, bar.right, bar.top + gdi::ScaleForDpi(1, dpi)}, softKeyEdge);

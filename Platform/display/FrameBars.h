@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "display/Screen.h"
 
@@ -12,6 +13,8 @@ namespace nimbrel::display {
 // `now` is the device's local time for the clock at the caption's right.
 void PaintCaption(
     gdi::Surface& surface, const FrameLayout& layout, int dpi, const std::u16string& title, const SYSTEMTIME& now);
-void PaintSoftKeys(gdi::Surface& surface, const FrameLayout& layout, int dpi, const SoftKey& left, const SoftKey& right);
+// `drawn`, when given, receives the texts the bar shows.
+void PaintSoftKeys(gdi::Surface& surface, const FrameLayout& layout, int dpi, const SoftKey& left, const SoftKey& right,
+    std::vector<gdi::DrawnText>* drawn = nullptr);
 
 }  // namespace nimbrel::display

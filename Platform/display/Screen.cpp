@@ -28,6 +28,7 @@ struct ScreenState {
     std::unique_ptr<Backend> backend;
     bool backendSet = false;  // by SetBackend, rather than by the configuration
     std::u16string title;
+    std::vector<gdi::DrawnText> softKeyTexts;  // of the soft-key bar's last paint
     SYSTEMTIME shownTime{};  // the minute the caption's clock shows
 };
 
@@ -132,7 +133,7 @@ ScreenState& Current()
     state.ready = true;
     state.title.clear();
     RepaintCaption(state);
-    PaintSoftKeys(state.surface, state.layout, state.dpi, SoftKey{u"", true}, SoftKey{u"", true});
+    PaintSoftKeys(state.surface, state.layout, state.dpi, SoftKey{u"", true}, SoftKey{u"", true}, &state.softKeyTexts);
     ChooseBackend(state);
     return state;
 }
@@ -188,7 +189,15 @@ void DrawSoftKeys(const SoftKey& left, const SoftKey& right)
     ScreenState& state = State();
     std::lock_guard lock(state.mutex);
     Current();
-    PaintSoftKeys(state.surface, state.layout, state.dpi, left, right);
+    PaintSoftKeys(state.surface, state.layout, state.dpi, left, right, &state.softKeyTexts);
+}
+
+std::vector<gdi::DrawnText> SoftKeyBarTexts()
+{
+    ScreenState& state = State();
+    std::lock_guard lock(state.mutex);
+    Current();
+    return state.softKeyTexts;
 }
 
 void Present()

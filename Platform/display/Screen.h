@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "gdi/Surface.h"
 
@@ -40,6 +41,11 @@ struct SoftKey {
 // mnemonic and is not shown.
 void DrawCaption(const std::u16string& title);
 void DrawSoftKeys(const SoftKey& left, const SoftKey& right);
+
+// The texts the soft-key bar showed at its last paint, in the order drawn
+// (left label, then right); what automation and tests read as the labels on
+// the screen.
+std::vector<gdi::DrawnText> SoftKeyBarTexts();
 
 // The caption bar also shows the device's local time. Repaints the caption
 // with its last title when the minute shown is no longer the current one and

@@ -12,6 +12,7 @@
 #include "oleauto.h"
 #include "wingdi.h"
 #include "winuser.h"
+#include "shellapi.h"
 #include "commctrl.h"
 #include "commdlg.h"
 #include "windbase.h"

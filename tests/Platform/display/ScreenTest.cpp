@@ -105,6 +105,10 @@ TEST_P(ScreenAtDpi, BarsPaintOnlyTheirOwnRows)
 
     DrawSoftKeys(SoftKey{u"New", true}, SoftKey{u"Menu", true});
     const gdi::Surface afterKeys = ScreenSurface();
+    std::vector<std::u16string> labels;
+    for (const auto& drawn : SoftKeyBarTexts())
+        labels.push_back(drawn.text);
+    EXPECT_EQ(labels, (std::vector<std::u16string>{u"New", u"Menu"}));
     EXPECT_TRUE(RowsDiffer(afterCaption, afterKeys, layout.softKeys.top, layout.softKeys.bottom));
     EXPECT_FALSE(RowsDiffer(afterCaption, afterKeys, layout.screen.top, layout.softKeys.top));
 
