@@ -130,13 +130,15 @@ void FolderProgress::Serve()
 void FolderProgress::Drain()
 {
     MSG message;
-    for (int served = 0; served < kMessagesPerServe && !quit_; ++served) {
+    for (int served = 0; served < kMessagesPerServe; ++served) {
         if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
             return;
+        // Kept for the program's own loop; the screen goes on being served
+        // until the folder is empty.
         if (message.message == WM_QUIT) {
             quit_ = true;
             quitCode_ = static_cast<int>(message.wParam);
-            return;
+            continue;
         }
         if (IsWindow(dialog_) && IsDialogMessageW(dialog_, &message))
             continue;

@@ -110,8 +110,10 @@ HRESULT ChooserDialog::Run()
         .Add(kChooserListClass, kListId, 0);
     const INT_PTR ended = DialogBoxIndirectParamW(
         nullptr, dialogTemplate.Get(), request_.owner, &ChooserDialog::Proc, reinterpret_cast<LPARAM>(this));
-    if (ended != IDOK && ended != IDCANCEL)
+    if (ended == -1)
         return E_FAIL;
+    // Ended by the user, or by a quit message that left the dialog's loop:
+    // either way result_ says whether a choice was written.
     return result_;
 }
 

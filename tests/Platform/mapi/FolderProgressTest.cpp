@@ -289,6 +289,26 @@ const NoScreenCase kNoScreenCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Flags, FolderWithoutScreen, testing::ValuesIn(kNoScreenCases), NameOfCase());
 
+TEST_F(FolderScreen, AQuitWhileItEmptiesWaitsForTheProgramsLoop)
+{
+    bool posted = false;
+    user::test::SetIdleHook([&] {
+        if (!posted && FrontProgress()) {
+            posted = true;
+            PostQuitMessage(18);
+        }
+    });
+    EXPECT_EQ(store.Folder(Kind::Inbox)->EmptyFolder(reinterpret_cast<ULONG_PTR>(owner), nullptr, FOLDER_DIALOG), S_OK);
+    user::test::SetIdleHook(nullptr);
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(CountOf(store.Folder(Kind::Inbox)), 0u);
+    EXPECT_EQ(FrontProgress(), nullptr);
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 18u);
+}
+
 // As the program's restore does it: a worker thread empties the folder with
 // the user-interface thread's progress dialog as owner.
 TEST(FolderScreenThreads, AWorkerThreadsScreenTakesTheKeysOverTheUserInterfaceThread)

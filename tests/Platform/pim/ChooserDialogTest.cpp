@@ -309,6 +309,21 @@ TEST(ChooserScroll, KeepsTheChosenRowInViewOfALongList)
     EXPECT_EQ(last.find(u"Contact 11|"), std::u16string::npos);
 }
 
+TEST(ChooserQuit, LeavesWithoutAChoiceAndKeepsTheQuitForTheProgramsLoop)
+{
+    TempDevice device;
+    pim::AddContact(kPeople[0]);
+    CHOOSECONTACT request = TextMessagingRequest();
+    ChooserRun run({});
+    run.onScreen = [](HWND) { PostQuitMessage(18); };
+    EXPECT_EQ(run.Run(request), HRESULT_FROM_WIN32(ERROR_CANCELLED));
+    EXPECT_EQ(request.oidContactID, 0u);
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 18u);
+}
+
 TEST(ChooserOwner, ThatIsNoWindowIsRefused)
 {
     TempDevice device;
