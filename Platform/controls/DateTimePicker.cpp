@@ -73,12 +73,9 @@ LRESULT DateTimePicker::ProcessMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETTEXT:
         // The text follows the value; it cannot be set.
         return FALSE;
-    case kDescribeMessage: {
-        auto& description = *reinterpret_cast<ControlDescription*>(lParam);
-        description.kind = "datetime";
-        description.focused = hasFocus_;
+    case kDescribeMessage:
+        Describe(*reinterpret_cast<ControlDescription*>(lParam));
         return TRUE;
-    }
     case WM_SETFONT:
         font_ = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(lParam))
@@ -113,6 +110,24 @@ LRESULT DateTimePicker::ProcessMessage(UINT message, WPARAM wParam, LPARAM lPara
     default:
         return DefWindowProcW(hwnd_, message, wParam, lParam);
     }
+}
+
+void DateTimePicker::Describe(ControlDescription& description) const
+{
+    // The text shown is the window text; the focus tells whether the
+    // highlighted field is shown.
+    description.kind = "datetime";
+    description.focused = hasFocus_;
+}
+
+void DateTimePicker::PublishIfChanged()
+{
+    if (described_)
+        return;
+    described_ = true;
+    ControlDescription description;
+    Describe(description);
+    PublishDescription(hwnd_, std::move(description));
 }
 
 DateTimeFormat DateTimePicker::StyleFormat() const
@@ -246,6 +261,7 @@ LRESULT DateTimePicker::OnChar(WPARAM character)
 LRESULT DateTimePicker::OnFocus(bool gained)
 {
     hasFocus_ = gained;
+    described_ = false;
     if (!gained) {
         stepping_ = false;
         AfterEdit(editor_.FinishTyping());
@@ -364,10 +380,15 @@ LRESULT CALLBACK DateTimePickerProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
             return DefWindowProcW(hwnd, message, wParam, lParam);
         if (message == WM_NCDESTROY) {
             SetWindowLongPtrW(hwnd, 0, 0);
+            ForgetDescription(hwnd);
             delete picker;
             return DefWindowProcW(hwnd, message, wParam, lParam);
         }
-        return picker->ProcessMessage(message, wParam, lParam);
+        const LRESULT result = picker->ProcessMessage(message, wParam, lParam);
+        // The window may be gone: a notification's handler can destroy it.
+        if (PickerOf(hwnd) == picker)
+            picker->PublishIfChanged();
+        return result;
     });
 }
 

@@ -28,8 +28,11 @@ public:
     DateTimePicker& operator=(const DateTimePicker&) = delete;
 
     LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Publishes the description for automation when it may have changed.
+    void PublishIfChanged();
 
 private:
+    void Describe(ControlDescription& description) const;
     LRESULT OnCreate();
     LRESULT GetTime(SYSTEMTIME* time) const;
     LRESULT SetTime(WPARAM kind, const SYSTEMTIME* time);
@@ -53,6 +56,7 @@ private:
     bool none_ = false;
     bool hasFocus_ = false;
     bool stepping_ = false;
+    bool described_ = false;  // the published description is current
 };
 
 }  // namespace nimbrel::controls

@@ -444,6 +444,16 @@ LRESULT ListView::SetExtendedStyle(DWORD mask, DWORD style)
     return previous;
 }
 
+void ListView::PublishIfChanged()
+{
+    if (described_)
+        return;
+    described_ = true;
+    ControlDescription description;
+    Describe(description);
+    PublishDescription(hwnd_, std::move(description));
+}
+
 void ListView::Describe(ControlDescription& description) const
 {
     description.kind = "listview";

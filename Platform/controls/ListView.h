@@ -37,6 +37,8 @@ public:
     ListView& operator=(const ListView&) = delete;
 
     LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Publishes the description for automation when it may have changed.
+    void PublishIfChanged();
 
 private:
     // Items and columns (ListView.cpp).
@@ -115,6 +117,7 @@ private:
     int top_ = 0;
     bool hasFocus_ = false;
     bool redraw_ = true;
+    bool described_ = false;  // the published description is current
 };
 
 }  // namespace nimbrel::controls

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "controls/ControlClasses.h"
+#include "controls/ControlState.h"
 #include "controls/ListView.h"
 #include "user/ApiGuard.h"
 
@@ -29,10 +30,15 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             return DefWindowProcW(hwnd, message, wParam, lParam);
         if (message == WM_NCDESTROY) {
             SetWindowLongPtrW(hwnd, 0, 0);
+            ForgetDescription(hwnd);
             delete view;
             return DefWindowProcW(hwnd, message, wParam, lParam);
         }
-        return view->ProcessMessage(message, wParam, lParam);
+        const LRESULT result = view->ProcessMessage(message, wParam, lParam);
+        // The window may be gone: a notification's handler can destroy it.
+        if (ViewOf(hwnd) == view)
+            view->PublishIfChanged();
+        return result;
     });
 }
 

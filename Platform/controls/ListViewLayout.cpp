@@ -223,6 +223,8 @@ void ListView::ClampTop()
 
 void ListView::InvalidateRows(int first, int last)
 {
+    // Every change shows through here: what automation reads changes too.
+    described_ = false;
     if (!laidOut_ || last < first) {
         InvalidateAll();
         return;
@@ -242,6 +244,7 @@ void ListView::InvalidateRows(int first, int last)
 
 void ListView::InvalidateAll()
 {
+    described_ = false;
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 

@@ -72,6 +72,8 @@ void ListView::Paint()
         }
         PaintScrollIndicator(dc);
         PaintBorder(dc);
+        // Rows without labels are described by what they drew.
+        described_ = false;
     }
     EndPaint(hwnd_, &paint);
 }
