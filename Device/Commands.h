@@ -25,6 +25,7 @@ void AddRequestsCommands(CLI::App& app);
 void AddInstallCommands(CLI::App& app);
 void AddNotifyCommands(CLI::App& app);
 void AddDaemonCommand(CLI::App& app);
+void AddUiCommands(CLI::App& app);
 
 // Prints one line per wake-up that was started or could not be; false when
 // one could not.

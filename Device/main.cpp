@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     tool::AddInstallCommands(app);
     tool::AddNotifyCommands(app);
     tool::AddDaemonCommand(app);
+    tool::AddUiCommands(app);
 
     try {
         app.parse(argc, argv);

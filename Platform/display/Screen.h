@@ -60,5 +60,7 @@ void Present();
 // whole or not at all.
 bool WritePng(const std::filesystem::path& path, std::string* error = nullptr);
 bool WritePng(const gdi::Surface& surface, const std::filesystem::path& path, std::string* error = nullptr);
+// The PNG file's bytes of a surface, in memory (automation's screenshots).
+bool EncodePng(const gdi::Surface& surface, std::string& png, std::string* error = nullptr);
 
 }  // namespace nimbrel::display

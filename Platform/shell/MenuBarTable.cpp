@@ -1,5 +1,7 @@
 #include "shell/MenuBarTable.h"
 
+#include <optional>
+
 #include "display/Screen.h"
 #include "user/SoftKeys.h"
 
@@ -11,6 +13,15 @@ display::SoftKey LabelOf(const SoftKeySlot& slot)
     if (!slot.present)
         return display::SoftKey{u"", true};
     return display::SoftKey{slot.label, slot.enabled};
+}
+
+// The command a key sends, for automation's window tree; none for a key
+// that opens a pop-up menu or has no item.
+std::optional<UINT> CommandOf(const SoftKeySlot& slot)
+{
+    if (!slot.present || slot.popup)
+        return std::nullopt;
+    return slot.command;
 }
 
 }  // namespace
@@ -122,7 +133,9 @@ void MenuBarTable::ShowLocked(HWND topLevel)
         user::ClearSoftKeys(topLevel);
         return;
     }
-    user::SetSoftKeys(topLevel, LabelOf(entry->bar.keys[0]), LabelOf(entry->bar.keys[1]));
+    const auto& keys = entry->bar.keys;
+    user::SetSoftKeys(topLevel,
+        user::SoftKeyLabels{LabelOf(keys[0]), LabelOf(keys[1]), CommandOf(keys[0]), CommandOf(keys[1])});
 }
 
 }  // namespace nimbrel::shell

@@ -1,10 +1,13 @@
 #include "user/IdleWork.h"
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 
 #include "user/Compositor.h"
+#include "user/Keyboard.h"
 #include "user/TestHook.h"
+#include "user/ThreadQueue.h"
 
 namespace nimbrel::user {
 namespace {
@@ -16,6 +19,17 @@ std::shared_ptr<const std::function<void()>>& Hook()
 }
 
 thread_local bool runningHook = false;
+
+struct IdleSignal {
+    std::condition_variable changed;  // with the user lock
+    std::uint64_t count = 0;
+};
+
+IdleSignal& Signal()
+{
+    static auto* signal = new IdleSignal;
+    return *signal;
+}
 
 }  // namespace
 
@@ -31,6 +45,35 @@ void RunIdleWork(Lock& lock)
     } running;
     ScopedUnlock unlock(lock);
     (*hook)();
+}
+
+void NoteWaiting(ThreadQueue& queue)
+{
+    queue.waiting = true;
+    ++Signal().count;
+    Signal().changed.notify_all();
+}
+
+std::uint64_t IdleCount()
+{
+    Lock lock(UserMutex());
+    return Signal().count;
+}
+
+void WaitForIdleAfter(std::uint64_t seen, std::chrono::steady_clock::time_point until)
+{
+    Lock lock(UserMutex());
+    auto& signal = Signal();
+    signal.changed.wait_until(lock, until, [&] { return signal.count != seen; });
+}
+
+bool WaitForInputIdle(std::chrono::steady_clock::time_point until)
+{
+    Lock lock(UserMutex());
+    return Signal().changed.wait_until(lock, until, [&] {
+        const auto queue = InputQueue(lock);
+        return !queue || queue->waiting;
+    });
 }
 
 namespace test {

@@ -53,19 +53,6 @@ UINT CurrentModifiers(const KeyboardState& state)
     return modifiers;
 }
 
-// The thread that takes the keys: the one whose window is in front.
-std::shared_ptr<ThreadQueue> InputQueue()
-{
-    auto& table = WindowTable::Get();
-    if (auto front = table.Find(table.foreground); front && front->queue->alive)
-        return front->queue;
-    for (HWND hwnd : table.TopLevel()) {
-        if (auto window = table.Find(hwnd); window && window->queue->alive)
-            return window->queue;
-    }
-    return nullptr;
-}
-
 // A hot key turns the key into WM_HOTKEY for its window; true when one did.
 bool DeliverHotKey(Lock& lock, KeyboardState& state, UINT virtualKey, bool down)
 {
@@ -101,13 +88,26 @@ LPARAM KeyData(UINT virtualKey, bool down)
 
 }  // namespace
 
+std::shared_ptr<ThreadQueue> InputQueue(Lock& lock)
+{
+    (void)lock;
+    auto& table = WindowTable::Get();
+    if (auto front = table.Find(table.foreground); front && front->queue->alive)
+        return front->queue;
+    for (HWND hwnd : table.TopLevel()) {
+        if (auto window = table.Find(hwnd); window && window->queue->alive)
+            return window->queue;
+    }
+    return nullptr;
+}
+
 bool InjectKey(UINT virtualKey, bool down)
 {
     if (virtualKey == 0 || virtualKey > 0xFE)
         return false;
     Lock lock(UserMutex());
     auto& state = State();
-    const auto queue = InputQueue();
+    const auto queue = InputQueue(lock);
     if (!queue)
         return false;
     const bool consumed = DeliverHotKey(lock, state, virtualKey, down);
@@ -128,7 +128,7 @@ bool PressKey(UINT virtualKey)
 bool InjectText(std::u16string_view text)
 {
     Lock lock(UserMutex());
-    const auto queue = InputQueue();
+    const auto queue = InputQueue(lock);
     if (!queue)
         return false;
     for (char16_t c : text)

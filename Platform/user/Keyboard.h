@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "winbase.h"
@@ -22,6 +23,10 @@ class ThreadQueue;
 // thread of the first top-level window when none is in front). False when
 // the process has no window to receive it.
 bool InjectKey(UINT virtualKey, bool down);
+// The queue of the thread that takes the keys: the one whose window is in
+// front, else that of the first top-level window; null without windows.
+std::shared_ptr<ThreadQueue> InputQueue(Lock& lock);
+
 // A press followed by a release.
 bool PressKey(UINT virtualKey);
 // Queues WM_CHAR messages, one per character, as an input method does.

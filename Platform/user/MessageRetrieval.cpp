@@ -174,10 +174,12 @@ FetchResult FetchMessage(Lock& lock, MSG& out, const FetchOptions& options)
             RunIdleWork(lock);
             continue;
         }
+        NoteWaiting(*queue);
         if (const auto due = NextWake(*queue))
             queue->wake.wait_until(lock, *due);
         else
             queue->wake.wait(lock);
+        queue->waiting = false;
         idleDone = false;
     }
 }

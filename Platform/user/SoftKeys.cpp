@@ -9,11 +9,16 @@ namespace nimbrel::user {
 
 bool SetSoftKeys(HWND topLevel, const display::SoftKey& left, const display::SoftKey& right)
 {
+    return SetSoftKeys(topLevel, SoftKeyLabels{left, right, std::nullopt, std::nullopt});
+}
+
+bool SetSoftKeys(HWND topLevel, const SoftKeyLabels& keys)
+{
     Lock lock(UserMutex());
     const auto window = WindowTable::Get().Find(topLevel, true);
     if (!window || window->IsChild())
         return false;
-    window->softKeys = SoftKeyLabels{left, right};
+    window->softKeys = keys;
     WindowsChanged(lock);
     return true;
 }

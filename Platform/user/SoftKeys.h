@@ -14,10 +14,15 @@ namespace nimbrel::user {
 struct SoftKeyLabels {
     display::SoftKey left;
     display::SoftKey right;
+    // The command id each key sends (automation lists it); none for a key
+    // that opens a pop-up menu.
+    std::optional<UINT> leftCommand;
+    std::optional<UINT> rightCommand;
 };
 
 // False for a handle that is not a top-level window of this process.
 bool SetSoftKeys(HWND topLevel, const display::SoftKey& left, const display::SoftKey& right);
+bool SetSoftKeys(HWND topLevel, const SoftKeyLabels& keys);
 bool ClearSoftKeys(HWND topLevel);
 std::optional<SoftKeyLabels> GetSoftKeys(HWND topLevel);
 

@@ -48,7 +48,12 @@ class ThreadQueue {
 public:
     explicit ThreadQueue(DWORD threadId) : threadId(threadId) {}
 
-    void Wake() { wake.notify_all(); }
+    // Anything that gives the thread work wakes it, so it is no longer idle.
+    void Wake()
+    {
+        waiting = false;
+        wake.notify_all();
+    }
     bool HasIncoming() const { return !incoming.empty(); }
 
     const DWORD threadId;
@@ -65,6 +70,7 @@ public:
     HWND focus = nullptr;
     int servingSends = 0;         // InSendMessage
     DWORD lastMessageTime = 0;
+    bool waiting = false;         // blocked for messages with nothing left to do (IdleWork.h)
 };
 
 // The calling thread's queue, made on first use.
