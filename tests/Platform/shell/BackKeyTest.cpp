@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "commctrl.h"
 #include "support/CaseName.h"
 #include "user/Keyboard.h"
 
@@ -80,6 +81,48 @@ INSTANTIATE_TEST_SUITE_P(Shell, DialogBackTest,
         DialogBackCase{"override_with_nothing_focused", IDD_PLAIN, true, true, u"", 1, IDCANCEL, 0, 1},
         DialogBackCase{"platform_action_with_nothing_focused", IDD_PLAIN, false, false, u"", 1, IDCANCEL, 0, 0}),
     NameOfCase());
+
+// The hand-over as the program's dialogs do it, to the platform's edit
+// field: it deletes before its caret, and once it is empty Back ends the
+// dialog.
+TEST_F(ShellTest, EditFieldDeletesBeforeItsCaretThenBackEndsTheDialog)
+{
+    InitCommonControls();
+    const HWND owner = MakeOwner();
+    HWND bar = nullptr;
+    std::vector<std::u16string> texts;
+    DialogHandler handler = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
+        switch (message) {
+        case WM_INITDIALOG:
+            bar = MakeBar(dialog, IDM_OKCANCEL);
+            OverrideBack(bar);
+            SetDlgItemTextW(dialog, IDC_FIELD, u"abc");
+            SendDlgItemMessageW(dialog, IDC_FIELD, EM_SETSEL, 2, 2);  // the caret before "c"
+            return TRUE;
+        case WM_HOTKEY: {
+            SHSendBackToFocusWindow(message, wParam, lParam);
+            WCHAR text[16] = {};
+            GetDlgItemTextW(dialog, IDC_FIELD, text, 16);
+            if (!(LOWORD(lParam) & MOD_KEYUP))
+                texts.push_back(text);
+            return TRUE;
+        }
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+                EndDialog(dialog, LOWORD(wParam));
+            return TRUE;
+        case WM_DESTROY:
+            DestroyWindow(bar);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    };
+    const auto back = [] { user::PressKey(VK_TBACK); };
+    RunWhenIdle({back, back, back, [] { user::PressKey(VK_TSOFT1); }});
+    EXPECT_EQ(RunDialog(IDD_EDIT, owner, handler), IDCANCEL);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"ac", u"c", u"c"}));
+}
 
 TEST_F(ShellTest, DialogWhoseMenuBarCannotBeMadeEndsBeforeItShows)
 {

@@ -3,6 +3,7 @@
 
 #define IDD_FORM 700
 #define IDD_PLAIN 701
+#define IDD_EDIT 702
 #define IDM_BAR 400
 #define IDM_OKCANCEL 401
 #define IDM_MISSING 499

@@ -1,0 +1,40 @@
+#include "controls/DateNames.h"
+
+#include "winbase.h"
+#include "wingdi.h"
+#include "winnls.h"
+#include "winuser.h"
+
+namespace nimbrel::controls {
+namespace {
+
+std::u16string LocaleText(LCTYPE type)
+{
+    WCHAR buffer[80] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 80) == 0)
+        return {};
+    return buffer;
+}
+
+}  // namespace
+
+DateNames DateNames::FromUserLocale()
+{
+    DateNames names;
+    for (int i = 0; i < 12; ++i) {
+        names.months[i] = LocaleText(LOCALE_SMONTHNAME1 + i);
+        names.shortMonths[i] = LocaleText(LOCALE_SABBREVMONTHNAME1 + i);
+    }
+    // The locale counts weekdays from Monday (LOCALE_SDAYNAME1), SYSTEMTIME
+    // from Sunday.
+    for (int i = 0; i < 7; ++i) {
+        const int fromMonday = (i + 6) % 7;
+        names.days[i] = LocaleText(LOCALE_SDAYNAME1 + fromMonday);
+        names.shortDays[i] = LocaleText(LOCALE_SABBREVDAYNAME1 + fromMonday);
+    }
+    names.am = LocaleText(LOCALE_S1159);
+    names.pm = LocaleText(LOCALE_S2359);
+    return names;
+}
+
+}  // namespace nimbrel::controls
