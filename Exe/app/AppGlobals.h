@@ -3,6 +3,7 @@
 // WinMain runs and alive until the process ends.
 #pragma once
 
+#include "app/MainWindow.h"
 #include "windows.h"
 
 struct AppGlobals {
@@ -18,11 +19,8 @@ struct AppGlobals {
     // The process runs without a visible user interface (a scheduled run or a
     // missed call): no wait cursor, no hints, no settings written back.
     bool RunHidden = false;
-
-    // FIXME: the MainWindow object (which owns the Settings record and the
-    // feature list) belongs here and comes with the main window; it must stay
-    // the first static object constructed, before the feature items and the
-    // screen scale values.
+    // The main window; its window is the target of posted close requests.
+    ::MainWindow MainWindow;
 };
 
 extern AppGlobals App;

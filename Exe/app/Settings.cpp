@@ -7,14 +7,6 @@
 #include "app/ShellLibrary.h"
 #include "app/framework/WaitCursor.h"
 
-// FIXME: the window functions (winuser.h) are not part of the platform yet;
-// until they are, the screen's resolution cannot be read and no bold font is
-// made. Drop this test once they are.
-#if __has_include("winuser.h")
-#include "winuser.h"
-#define NIMBREL_HAS_SCREEN_DC 1
-#endif
-
 namespace {
 
 constexpr LPCWSTR SettingsKey = u"Software\\Dovrane\\Nimbrel";
@@ -64,16 +56,12 @@ int HintIndex(UINT stringId)
 // device context cannot be had.
 int ScreenDpi()
 {
-#if NIMBREL_HAS_SCREEN_DC
     HDC screen = GetDC(nullptr);
     if (!screen)
         return 0;
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return dpi;
-#else
-    return 0;
-#endif
 }
 
 }  // namespace
@@ -164,10 +152,7 @@ HRESULT Settings::ShowOneTimeHint(HWND owner, UINT stringId)
     const int hint = HintIndex(stringId);
     if (hint < 0 || OneTimeHintShown[hint])
         return E_FAIL;
-    // FIXME: show the hint here with MessageBoxW(owner,
-    // ResourceString(stringId), AppTitle.get(), MB_OK | MB_ICONINFORMATION)
-    // once the platform's controls provide message boxes.
-    (void)owner;
+    MessageBoxW(owner, ResourceString(stringId), AppTitle.get(), MB_OK | MB_ICONINFORMATION);
     OneTimeHintShown[hint] = TRUE;
     return S_OK;
 }

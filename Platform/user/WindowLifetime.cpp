@@ -158,6 +158,12 @@ HWND CreateWindowPrepared(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, 
         window->menu = menu;
     }
     window->rect = InitialRect(child, x, y, width, height);
+    // The device's CreateWindowExW gives the window its text itself; a
+    // procedure that answers WM_NCCREATE without DefWindowProcW (one whose
+    // object is bound only at WM_CREATE) still gets its title, which other
+    // programs find the window by.
+    if (windowName && !IsIntegerName(windowName))
+        window->text = windowName;
     if (prepare)
         prepare(*window);
     ++windowClass->windows;

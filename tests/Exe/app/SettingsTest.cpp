@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageBoxAnswerer.h"
 #include "app/AppGlobals.h"
 #include "device/Config.h"
 #include "support/CaseName.h"
@@ -82,13 +83,22 @@ std::u16string TextOf(const OwnedText& text)
     return text ? std::u16string(text.get()) : std::u16string(u"<absent>");
 }
 
+// The process-wide values a test may change, back to those of an
+// interactive start.
+void ResetRun()
+{
+    App.ResourceLibrary = nullptr;
+    App.ScheduledRunStart = false;
+    App.RunHidden = false;
+}
+
 // Each test gets a fresh device, the program's NimbrelRes.dll as the resource
 // library and an interactive run.
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App = AppGlobals{};
+        ResetRun();
         App.ResourceLibrary = LoadLibraryExW(u"NimbrelRes.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(App.ResourceLibrary, nullptr);
         defaultReply_ = LibraryString(IDS_DEFAULT_REPLY);
@@ -97,7 +107,7 @@ protected:
     void TearDown() override
     {
         FreeLibrary(App.ResourceLibrary);
-        App = AppGlobals{};
+        ResetRun();
     }
 
     nimbrel::test::TempDevice device_;
@@ -207,10 +217,9 @@ TEST_F(SettingsTest, HiddenRunSkipsInterfaceValuesAndWritesNothing)
     EXPECT_EQ(Stored(u"ARMsg"), std::nullopt);
 }
 
-// FIXME: once ShowOneTimeHint shows its message box, these tests dismiss it
-// from the platform's idle hook.
 TEST_F(SettingsTest, OneTimeHintIsShownOnceAcrossRuns)
 {
+    nimbrel::test::MessageBoxAnswerer answerer;
     {
         Settings settings;
         ASSERT_EQ(settings.LoadSettings(), S_OK);
@@ -226,6 +235,13 @@ TEST_F(SettingsTest, OneTimeHintIsShownOnceAcrossRuns)
     ASSERT_EQ(restarted.LoadSettings(), S_OK);
     EXPECT_EQ(restarted.ShowOneTimeHint(nullptr, 264), E_FAIL);
     EXPECT_EQ(restarted.ShowOneTimeHint(nullptr, 317), S_OK);
+
+    const std::u16string title = LibraryString(IDS_APP_TITLE);
+    ASSERT_EQ(answerer.Shown().size(), 2u) << "one box for each hint, none for the refused calls";
+    EXPECT_EQ(answerer.Shown()[0].caption, title);
+    EXPECT_EQ(answerer.Shown()[0].text, LibraryString(IDS_HINT_START));
+    EXPECT_EQ(answerer.Shown()[1].caption, title);
+    EXPECT_EQ(answerer.Shown()[1].text, LibraryString(IDS_HINT_STATISTICS));
 }
 
 TEST_F(SettingsTest, HiddenRunShowsNoHint)

@@ -197,6 +197,22 @@ TEST_F(WindowTest, TextsGoThroughTheWindowProcedure)
     EXPECT_EQ(GetWindowTextLengthW(window), 0);
 }
 
+// As on the device, the title comes with the creation itself, not from
+// DefWindowProcW's WM_NCCREATE: a procedure that has nothing bound yet and
+// answers WM_NCCREATE on its own still gets it.
+TEST_F(WindowTest, TitleIsSetWithoutTheDefaultNcCreate)
+{
+    WindowScript& script = Script(false, [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_NCCREATE)
+            return std::nullopt;
+        return TRUE;
+    });
+    const HWND window = CreateScripted(&script, WS_POPUP);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(GetWindowTextLengthW(window), 8);
+    EXPECT_EQ(FindWindowW(ScriptedClass(), u"scripted"), window);
+}
+
 TEST_F(WindowTest, RelationsFollowTheOrderOfCreation)
 {
     WindowScript& script = Script(false, nullptr);
