@@ -9,9 +9,9 @@
 namespace nimbrel::automation {
 
 // The windows are read at once under the user area's lock; then, when
-// `askControls`, each control is asked for its state on its own thread
-// (without the lock). A program whose user-interface thread is busy would
-// keep those questions waiting, so the caller only asks an idle program.
+// `askControls`, each control's description is read without the lock. The
+// controls publish theirs, but one that does not is asked on its own thread,
+// which a busy thread keeps waiting: the caller only asks an idle program.
 nlohmann::json WindowTreeDocument(bool askControls);
 
 }  // namespace nimbrel::automation

@@ -85,6 +85,8 @@ typedef struct tagCHOOSECONTACT {
 // standing for its letters as well. Returns S_OK with the outputs filled,
 // HRESULT_FROM_WIN32(ERROR_CANCELLED) when the user leaves without a choice
 // (outputs untouched), E_INVALIDARG for a null structure, a cbSize other
-// than sizeof(CHOOSECONTACT), unknown flags, a restriction, or a required
-// property the chooser does not know.
+// than sizeof(CHOOSECONTACT), unknown flags, a restriction, a required
+// property the chooser does not know, or an owner that is not a window.
+// The chooser is a full-screen modal dialog on the calling thread; the
+// owner's top-level window is disabled while it runs.
 STDAPI ChooseContact(LPCHOOSECONTACT chooseContact);

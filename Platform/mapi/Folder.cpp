@@ -8,6 +8,7 @@
 #include "device/Database.h"
 #include "mapi/ContentsTable.h"
 #include "mapi/EntryId.h"
+#include "mapi/FolderProgress.h"
 #include "mapi/ListTable.h"
 #include "mapi/Message.h"
 #include "mapi/MessageData.h"
@@ -27,6 +28,7 @@ constexpr ULONG ReadFlagFlags = SUPPRESS_RECEIPT | MESSAGE_DIALOG | CLEAR_READ_F
 // does not keep other processes from writing for long and the progress
 // object hears of each batch.
 constexpr int DeleteBatch = 256;
+constexpr int ScreenDeleteBatch = 32;
 
 bool Wants(const std::vector<ULONG>* wanted, ULONG tag)
 {
@@ -323,29 +325,36 @@ STDMETHODIMP Folder::SaveContentsSort(LPSSortOrderSet, ULONG)
     return MAPI_E_NO_SUPPORT;
 }
 
-STDMETHODIMP Folder::EmptyFolder(ULONG_PTR, LPMAPIPROGRESS lpProgress, ULONG ulFlags)
+STDMETHODIMP Folder::EmptyFolder(ULONG_PTR ulUIParam, LPMAPIPROGRESS lpProgress, ULONG ulFlags)
 {
     return Guarded([&]() -> HRESULT {
         if (ulFlags & ~(FOLDER_DIALOG | DEL_ASSOCIATED | DEL_FOLDERS))
             return MAPI_E_UNKNOWN_FLAGS;
-        // FIXME: with FOLDER_DIALOG the platform shows its progress bar on the
-        // owner's screen (ulUIParam) while the folder empties; that needs the
-        // common controls, which the platform does not have yet. Until then
-        // the folder empties without a display.
         // Only the messages that are there now: a text that arrives while the
         // folder empties stays.
         const std::int64_t lastId = LastMessageIdOf(folder_.id);
         const auto total = static_cast<ULONG>(CountMessages(folder_.id));
         ProgressReport progress(lpProgress, total);
+        // With FOLDER_DIALOG the platform's progress screen shows over the
+        // owner window (ulUIParam) while there is something to delete.
+        FolderProgress screen(folder_.name, total);
+        if ((ulFlags & FOLDER_DIALOG) && total > 0)
+            screen.Show(reinterpret_cast<HWND>(ulUIParam));
+        if (!screen.Advance(0))
+            return MAPI_E_USER_CANCEL;
+        // Smaller batches under the screen, so that its bar moves and its
+        // Cancel key is served within a moment.
+        const int batch = screen.Window() ? ScreenDeleteBatch : DeleteBatch;
         ULONG done = 0;
         while (true) {
             device::Transaction transaction;
-            const int deleted = DeleteSomeMessagesOf(folder_.id, lastId, DeleteBatch);
+            const int deleted = DeleteSomeMessagesOf(folder_.id, lastId, batch);
             transaction.Commit();
             if (deleted == 0)
                 break;
             done += static_cast<ULONG>(deleted);
-            if (!progress.Report(std::min(done, total)))
+            const bool goOn = progress.Report(std::min(done, total));
+            if (!screen.Advance(done) || !goOn)
                 return MAPI_E_USER_CANCEL;
         }
         return S_OK;

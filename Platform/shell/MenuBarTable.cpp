@@ -1,5 +1,7 @@
 #include "shell/MenuBarTable.h"
 
+#include <optional>
+
 #include "display/Screen.h"
 #include "user/SoftKeys.h"
 
@@ -13,8 +15,8 @@ display::SoftKey LabelOf(const SoftKeySlot& slot)
     return display::SoftKey{slot.label, slot.enabled};
 }
 
-// What automation lists as the key's command: none for a key that opens a
-// pop-up menu or has no item.
+// The command a key sends, for automation's window tree; none for a key
+// that opens a pop-up menu or has no item.
 std::optional<UINT> CommandOf(const SoftKeySlot& slot)
 {
     if (!slot.present || slot.popup)
@@ -132,8 +134,8 @@ void MenuBarTable::ShowLocked(HWND topLevel)
         return;
     }
     const auto& keys = entry->bar.keys;
-    user::SetSoftKeys(topLevel, user::SoftKeyLabels{LabelOf(keys[0]), LabelOf(keys[1]), CommandOf(keys[0]),
-                                    CommandOf(keys[1])});
+    user::SetSoftKeys(topLevel,
+        user::SoftKeyLabels{LabelOf(keys[0]), LabelOf(keys[1]), CommandOf(keys[0]), CommandOf(keys[1])});
 }
 
 }  // namespace nimbrel::shell

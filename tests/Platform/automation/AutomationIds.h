@@ -1,6 +1,7 @@
 // Resource ids of the automation test program.
 #define IDD_FORM 600
 #define IDD_SECOND 601
+#define IDR_FORM_BAR 400
 
 #define IDC_NAME_LABEL 1001
 #define IDC_NAME 1002

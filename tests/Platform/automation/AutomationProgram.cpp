@@ -1,24 +1,18 @@
 // The program the automation suite drives, made of platform calls: a
 // full-screen form (a dialog from a template) with a label, an edit field,
 // a check box, a button that opens a second dialog, a list box, a list view
-// and a status line, two soft keys, and a pop-up menu on the right soft key. With
-// "hidden CLASS" it is instead a program with one hidden window of that
-// class. Until the shell is built, two of the shell's jobs are done here with
-// the user area's own calls: sizing the form to the screen's client area and
-// setting the soft-key labels.
+// and a status line, and a menu bar with a command on the left soft key and
+// a pop-up menu on the right one. With "hidden CLASS" it is instead a
+// program with one hidden window of that class.
 #include <cstdio>
 #include <string>
 
 #include "windows.h"
+#include "aygshell.h"
 
 #include "AutomationIds.h"
-#include "kernel/Unicode.h"
-#include "user/Frame.h"
-#include "user/SoftKeys.h"
 
 namespace {
-
-constexpr int kMenuHotKey = 1;
 
 HINSTANCE instance = nullptr;
 
@@ -57,28 +51,29 @@ void FillItems(HWND list)
 
 void OnInitDialog(HWND dialog)
 {
-    const RECT client = nimbrel::user::FrameClientArea();
-    MoveWindow(dialog, client.left, client.top, client.right - client.left, client.bottom - client.top, FALSE);
+    SHINITDLGINFO fullScreen{};
+    fullScreen.dwMask = SHIDIM_FLAGS;
+    fullScreen.hDlg = dialog;
+    fullScreen.dwFlags = SHIDIF_SIZEDLGFULLSCREEN;
+    SHInitDialog(&fullScreen);
+    SHMENUBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.hwndParent = dialog;
+    bar.dwFlags = SHCMBF_HMENU;
+    bar.nToolBarId = IDR_FORM_BAR;
+    bar.hInstRes = instance;
+    SHCreateMenuBar(&bar);
     for (const char16_t* item : {u"One", u"Two", u"Three"})
         SendDlgItemMessageW(dialog, IDC_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     SendDlgItemMessageW(dialog, IDC_LIST, LB_SETCURSEL, 1, 0);
     FillItems(GetDlgItem(dialog, IDC_ITEMS));
     CheckDlgButton(dialog, IDC_NOTIFY, BST_CHECKED);
-    nimbrel::user::SetSoftKeys(dialog, nimbrel::user::SoftKeyLabels{{u"&Done", true}, {u"Menu", true}, IDOK, {}});
-    RegisterHotKey(dialog, kMenuHotKey, 0, VK_TSOFT2);
 }
 
-void ShowMenu(HWND dialog)
+std::u16string Number(INT_PTR value)
 {
-    const HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, IDM_RENAME, u"Rename");
-    AppendMenuW(menu, MF_STRING | MF_GRAYED, IDM_DELETE, u"Delete");
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING | MF_CHECKED, IDM_SORT, u"Sort");
-    const UINT command = static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 0, dialog, nullptr));
-    DestroyMenu(menu);
-    if (command)
-        SetStatus(dialog, u"Menu " + nimbrel::kernel::FromUtf8(std::to_string(command)));
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
 }
 
 void OnCommand(HWND dialog, WORD id)
@@ -92,9 +87,14 @@ void OnCommand(HWND dialog, WORD id)
         return;
     case IDC_OPEN: {
         const INT_PTR result = DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_SECOND), dialog, SecondProc, 0);
-        SetStatus(dialog, u"Second: " + nimbrel::kernel::FromUtf8(std::to_string(result)));
+        SetStatus(dialog, u"Second: " + Number(result));
         return;
     }
+    case IDM_RENAME:
+    case IDM_DELETE:
+    case IDM_SORT:
+        SetStatus(dialog, u"Menu " + Number(id));
+        return;
     default:
         return;
     }
@@ -105,10 +105,6 @@ INT_PTR CALLBACK FormProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     switch (message) {
     case WM_INITDIALOG:
         OnInitDialog(dialog);
-        return TRUE;
-    case WM_HOTKEY:
-        if (wParam == kMenuHotKey)
-            ShowMenu(dialog);
         return TRUE;
     case WM_COMMAND:
         OnCommand(dialog, LOWORD(wParam));

@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Form, UiKeysTest,
         KeysCase{"ActionOpensADialog", {"Down", "Down", "Action"}, 0, "template", IDD_SECOND},
         KeysCase{"TheNextKeyGoesToTheDialog", {"Down", "Down", "Action", "Action"}, IDC_STATUS, "text",
             "Second: 1"},
+        KeysCase{"LeftSoftKeyCommand", {"Soft1"}, IDC_STATUS, "text", "Done"},
         KeysCase{"MenuCommand", {"Soft2", "Down", "Down", "Action"}, IDC_STATUS, "text", "Menu 203"}),
     NameOfCase());
 

@@ -111,7 +111,7 @@ TEST_P(UiScreenshotTest, ShowsTheScreenAsDrawn)
     EXPECT_GT(before.DarkPixels((*label)["rect"]), 0);
     // Below the status line the form is empty: one colour.
     const int below = (*status)["rect"][3].get<int>() + 2;
-    const int bottom = tree["windows"][0]["rect"][3].get<int>();
+    const int bottom = (*FindWindow(tree, 0))["rect"][3].get<int>();
     ASSERT_LT(below, bottom);
     for (int y = below; y < bottom; ++y) {
         for (int x = 0; x < c.width; ++x)

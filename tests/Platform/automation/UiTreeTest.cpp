@@ -22,8 +22,11 @@ TEST_F(UiTreeTest, ListsTheFormWithItsControls)
 {
     const json tree = Tree();
     EXPECT_EQ(tree.value("pid", 0), program_.Pid());
-    ASSERT_EQ(tree["windows"].size(), 1u);
-    const json& form = tree["windows"][0];
+    // The form and its menu bar, a window of its own.
+    ASSERT_EQ(tree["windows"].size(), 2u);
+    const json* front = FindWindow(tree, 0);
+    ASSERT_NE(front, nullptr);
+    const json& form = *front;
     EXPECT_EQ(form["class"], "Dialog");
     EXPECT_EQ(form["template"], IDD_FORM);
     EXPECT_EQ(form["text"], "Form");
