@@ -14,7 +14,7 @@ constexpr int NameCapacity = ContactGroup::NameLength + 1;
 
 }  // namespace
 
-GroupEditDialog::GroupEditDialog(ContactGroup* group) : group_(group)
+GroupEditDialog::GroupEditDialog(ContactGroup* group) : MenuBarDialog(IDR_MENUBAR_GROUP_EDIT), group_(group)
 {
 }
 
@@ -22,44 +22,28 @@ GroupEditDialog::~GroupEditDialog() = default;
 
 LRESULT GroupEditDialog::ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
 {
-    const LRESULT unhandled = DialogBase::ProcessMessage(window, message, wParam, lParam, handled);
-    const bool baseHandled = handled;
+    const LRESULT unhandled = MenuBarDialog::ProcessMessage(window, message, wParam, lParam, handled);
+    if (handled)
+        return unhandled;
     handled = true;
     switch (message) {
-    case WM_INITDIALOG:
-        OnInitDialog();
-        return 0;
-    case WM_COMMAND:
-        if (OnCommand(wParam))
-            return 0;
-        break;
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
         return 0;
-    case WM_HOTKEY:
-        if (OnHotKey(wParam, lParam))
-            return 0;
-        break;
     case WM_ACTIVATE:
         SHHandleWMActivate(Window, wParam, lParam, &activation_, 0);
         return 0;
     case WM_SETTINGCHANGE:
         SHHandleWMSettingChange(Window, wParam, lParam, &activation_);
         return 0;
-    case WM_SIZE:
-        OnSize();
-        return 0;
     case WM_NOTIFY:
         if (OnNotify(reinterpret_cast<const NMHDR*>(lParam)))
             return 0;
         break;
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
     default:
         break;
     }
-    handled = baseHandled;
+    handled = false;
     return unhandled;
 }
 
@@ -77,14 +61,10 @@ void GroupEditDialog::OnInitDialog()
 
 HRESULT GroupEditDialog::InitControls()
 {
-    MakeFullScreen(Window);
     activation_ = SHACTIVATEINFO{};
     activation_.cbSize = sizeof(activation_);
-    HRESULT result = CreateMenuBar(Window, App.ResourceLibrary, IDR_MENUBAR_GROUP_EDIT, &menuBar_, true);
-    if (FAILED(result))
-        return result;
     // Until the field has a name there is nothing to confirm.
-    SHEnableSoftkey(menuBar_, IDOK, FALSE, FALSE);
+    SHEnableSoftkey(MenuBar(), IDOK, FALSE, FALSE);
 
     nameField_ = GetDlgItem(Window, IDC_GROUP_NAME);
     if (!nameField_)
@@ -94,7 +74,7 @@ HRESULT GroupEditDialog::InitControls()
     // The field reports the change, which enables Done for a name.
     SetWindowTextW(nameField_, group_->Text() ? group_->Text() : u"");
 
-    result = contacts_.AttachListControl(GetDlgItem(Window, IDC_LIST));
+    HRESULT result = contacts_.AttachListControl(GetDlgItem(Window, IDC_LIST));
     if (FAILED(result))
         return result;
     result = contacts_.Session.Open(Window);
@@ -133,7 +113,7 @@ bool GroupEditDialog::OnCommand(WPARAM wParam)
 
 void GroupEditDialog::OnNameChanged()
 {
-    SHEnableSoftkey(menuBar_, IDOK, FALSE, GetWindowTextLengthW(nameField_) > 0);
+    SHEnableSoftkey(MenuBar(), IDOK, FALSE, GetWindowTextLengthW(nameField_) > 0);
 }
 
 void GroupEditDialog::OnDone()
@@ -189,14 +169,6 @@ void GroupEditDialog::OnInitMenuPopup(HMENU menu)
     EnableMenuItem(menu, IDM_DELETE_ALL, MF_BYCOMMAND | (group_->ContactCount() == 0 ? MF_GRAYED : MF_ENABLED));
 }
 
-bool GroupEditDialog::OnHotKey(WPARAM wParam, LPARAM lParam)
-{
-    if (!IsBackKeyHotKey(lParam))
-        return false;
-    SHSendBackToFocusWindow(WM_HOTKEY, wParam, lParam);
-    return true;
-}
-
 void GroupEditDialog::OnSize()
 {
     StretchAcross(Window, {IDC_LABEL1, IDC_LABEL2, IDC_GROUP_NAME, IDC_LIST});
@@ -217,12 +189,4 @@ bool GroupEditDialog::OnNotify(const NMHDR* notification)
         return false;
     contacts_.HandleNotify(notification);
     return true;
-}
-
-void GroupEditDialog::OnDestroy()
-{
-    if (!menuBar_)
-        return;
-    DestroyWindow(menuBar_);
-    menuBar_ = nullptr;
 }

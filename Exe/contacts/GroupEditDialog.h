@@ -8,14 +8,14 @@
 // the editor.
 #pragma once
 
-#include "app/framework/DialogBase.h"
+#include "app/framework/MenuBarDialog.h"
 #include "contacts/ContactListView.h"
 #include "windows.h"
 #include "aygshell.h"
 
 class ContactGroup;
 
-class GroupEditDialog : public DialogBase {
+class GroupEditDialog : public MenuBarDialog {
 public:
     // The group stays the caller's.
     explicit GroupEditDialog(ContactGroup* group);
@@ -24,24 +24,19 @@ public:
     LRESULT ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog() override;
     HRESULT InitControls();
-    // False for the commands the dialog leaves to the platform.
-    bool OnCommand(WPARAM wParam);
+    bool OnCommand(WPARAM wParam) override;
+    void OnSize() override;
     void OnNameChanged();
     void OnDone();
     HRESULT OnAddContact();
     HRESULT OnRemoveContact();
     HRESULT OnRemoveAll();
     void OnInitMenuPopup(HMENU menu);
-    // The Back key goes to the focused field; false for other hot keys.
-    bool OnHotKey(WPARAM wParam, LPARAM lParam);
-    void OnSize();
     bool OnNotify(const NMHDR* notification);
-    void OnDestroy();
 
     ContactGroup* group_;
-    HWND menuBar_ = nullptr;
     SHACTIVATEINFO activation_{};
     HWND nameField_ = nullptr;
     ContactListView contacts_;
