@@ -1,6 +1,7 @@
 #include "app/features/StatisticsFeature.h"
 
 #include "resources/resource.h"
+#include "statistics/StatisticsDialog.h"
 
 StatisticsFeature::StatisticsFeature()
     : FeatureItem(IDI_FEATURE_STATISTICS, IDS_FEATURE_STATISTICS, IDS_FEATURE_STATISTICS_DESC, false)
@@ -9,9 +10,8 @@ StatisticsFeature::StatisticsFeature()
 
 HRESULT StatisticsFeature::Run(HWND owner)
 {
-    // FIXME: the statistics dialog (template 610) is not written yet. It runs
-    // here, owned by `owner`; until then the feature does nothing and says
-    // so, which leaves the program open.
-    (void)owner;
-    return E_NOTIMPL;
+    // Whether the user looked at the figures or not, the program stays open
+    // (CloseAfterRun is false), so the way the dialog ended does not matter.
+    RunStatisticsDialog(owner);
+    return S_OK;
 }

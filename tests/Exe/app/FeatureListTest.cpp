@@ -136,7 +136,6 @@ INSTANTIATE_TEST_SUITE_P(Features, AutoExitTest,
         AutoExitCase{"own number without AutoExit", 0, 0, false, {"+15550001111"}},
         AutoExitCase{"missed calls not written yet", 2, 1, false, {}},
         AutoExitCase{"scheduled texts not written yet", 3, 1, false, {}},
-        AutoExitCase{"statistics not written yet", 4, 1, false, {}},
         AutoExitCase{"backup not written yet", 5, 1, false, {}}),
     NameOfCase());
 

@@ -1,0 +1,102 @@
+#include "statistics/StatisticsDetailDialog.h"
+
+#include "app/AppGlobals.h"
+#include "app/framework/ControlLayout.h"
+#include "app/framework/DialogSetup.h"
+#include "resources/resource.h"
+
+StatisticsDetailDialog::StatisticsDetailDialog(const MessageStatistics& statistics, DetailMode mode)
+    : statistics_(statistics), mode_(mode), list_(mode == DetailMode::Contacts)
+{
+}
+
+StatisticsDetailDialog::~StatisticsDetailDialog() = default;
+
+LRESULT StatisticsDetailDialog::ProcessMessage(
+    HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
+{
+    const LRESULT unhandled = DialogBase::ProcessMessage(window, message, wParam, lParam, handled);
+    const bool baseHandled = handled;
+    handled = true;
+    switch (message) {
+    case WM_INITDIALOG:
+        OnInitDialog();
+        return 0;
+    case WM_COMMAND:
+        if (OnCommand(wParam))
+            return 0;
+        break;
+    case WM_SIZE:
+        OnSize();
+        return 0;
+    case WM_SETFOCUS:
+        if (list_.ListWindow)
+            SetFocus(list_.ListWindow);
+        return 0;
+    case WM_DRAWITEM:
+        if (wParam != IDC_LIST)
+            break;
+        list_.DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_MEASUREITEM:
+        if (wParam != IDC_LIST)
+            break;
+        list_.MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_NOTIFY: {
+        const auto* notification = reinterpret_cast<const NMHDR*>(lParam);
+        if (!notification || notification->idFrom != IDC_LIST)
+            break;
+        list_.HandleNotify(notification);
+        return 0;
+    }
+    case WM_DESTROY:
+        OnDestroy();
+        return 0;
+    default:
+        break;
+    }
+    handled = baseHandled;
+    return unhandled;
+}
+
+void StatisticsDetailDialog::OnInitDialog()
+{
+    MakeFullScreen(Window);
+    if (FAILED(CreateMenuBar(Window, App.ResourceLibrary, IDR_MENUBAR_LIST, &menuBar_, false)) ||
+        FAILED(list_.CreateListControl(Window, IDC_LIST, 0)) ||
+        FAILED(list_.Fill(statistics_.Table(static_cast<DWORD>(mode_)), statistics_.Total()))) {
+        EndDialog(Window, IDCANCEL);
+        return;
+    }
+    shown_ = true;
+    SetFocus(list_.ListWindow);
+}
+
+bool StatisticsDetailDialog::OnCommand(WPARAM wParam)
+{
+    switch (LOWORD(wParam)) {
+    case IDOK:
+        EndDialog(Window, IDOK);
+        return true;
+    case IDCANCEL:
+        EndDialog(Window, IDCANCEL);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void StatisticsDetailDialog::OnSize()
+{
+    if (list_.ListWindow)
+        LayoutControl(Window, IDC_LIST, LayoutMode::Fill);
+}
+
+void StatisticsDetailDialog::OnDestroy()
+{
+    if (!menuBar_)
+        return;
+    DestroyWindow(menuBar_);
+    menuBar_ = nullptr;
+}

@@ -1,0 +1,34 @@
+// The detail dialog (615): one of the statistics' three tables as a list
+// sorted by count. It shows only when there is something to list.
+#pragma once
+
+#include "app/framework/DialogBase.h"
+#include "statistics/MessageStatistics.h"
+#include "statistics/StatisticsDetailList.h"
+#include "windows.h"
+
+class StatisticsDetailDialog : public DialogBase {
+public:
+    // The statistics outlive the dialog, which only reads them.
+    StatisticsDetailDialog(const MessageStatistics& statistics, DetailMode mode);
+    ~StatisticsDetailDialog() override;
+
+    LRESULT ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+    // The list was filled and the dialog shown.
+    bool Shown() const { return shown_; }
+
+    StatisticsDetailList& List() { return list_; }
+
+private:
+    void OnInitDialog();
+    bool OnCommand(WPARAM wParam);
+    void OnSize();
+    void OnDestroy();
+
+    const MessageStatistics& statistics_;
+    DetailMode mode_;
+    StatisticsDetailList list_;
+    HWND menuBar_ = nullptr;
+    bool shown_ = false;
+};
