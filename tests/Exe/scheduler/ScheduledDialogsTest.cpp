@@ -331,6 +331,15 @@ TEST_F(ScheduledDialogsTest, DeleteAndDeleteAllRemoveTheTextsAndTheirWakeUp)
     EXPECT_FALSE(RegisteredWakeUp());
 }
 
+TEST_F(ScheduledDialogsTest, WithAutoExitTheProgramClosesHoweverTheListEnds)
+{
+    App.MainWindow.Settings.AutoExit = TRUE;
+    DialogScript script({{IDD_SCHEDULED, [](HWND) { PressKeys({VK_F2, '3'}); }}});
+    Activate(SchedulePosition);
+    EXPECT_EQ(Drain(), std::optional<int>(18));
+    EXPECT_TRUE(script.Finished());
+}
+
 TEST_F(ScheduledDialogsTest, AChangeOfTheDeviceTimeRedrawsTheList)
 {
     StoreScheduled(u"{0A000000-0000-0000-0000-000000000001}", u"Soon", DateValue({2030, 1, 15, 9, 1, 0}),
