@@ -74,23 +74,26 @@ LRESULT MessageResult(HWND dialog)
     return window && window->dialog ? window->dialog->msgResult : 0;
 }
 
-// The control that had the focus, or the first one that can take it.
-void RestoreFocus(HWND dialog)
+// The control that had the focus, or the first one that can take it; false
+// when there is none.
+bool RestoreFocus(HWND dialog)
 {
     HWND target = nullptr;
     {
         Lock lock(UserMutex());
         const auto window = WindowTable::Get().Find(dialog);
         if (!window || !window->dialog)
-            return;
+            return false;
         target = window->dialog->lastFocus;
         if (target && !WindowTable::Get().IsDescendant(dialog, target))
             target = nullptr;
     }
     if (!target || !IsWindowVisible(target) || !IsWindowEnabled(target))
         target = GetNextDlgTabItem(dialog, nullptr, FALSE);
-    if (target)
-        SetFocus(target);
+    if (!target)
+        return false;
+    SetFocus(target);
+    return true;
 }
 
 void SaveFocus(HWND dialog)
@@ -136,10 +139,15 @@ LRESULT DefaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE)
+        if (LOWORD(wParam) == WA_INACTIVE) {
             SaveFocus(dialog);
-        else
-            RestoreFocus(dialog);
+            return 0;
+        }
+        // A dialog without a control that takes the focus takes it itself,
+        // so that its own WM_SETFOCUS can hand it to a control it made
+        // without a tab stop (a list).
+        if (!RestoreFocus(dialog) && GetFocus() != dialog)
+            SetFocus(dialog);
         return 0;
     case WM_SETFOCUS:
         RestoreFocus(dialog);

@@ -1,5 +1,7 @@
 #include "app/features/GroupsFeature.h"
 
+#include "app/framework/ModalDialog.h"
+#include "contacts/GroupListDialog.h"
 #include "resources/resource.h"
 
 GroupsFeature::GroupsFeature() : FeatureItem(IDI_FEATURE_GROUPS, IDS_FEATURE_GROUPS, IDS_FEATURE_GROUPS_DESC, true)
@@ -8,9 +10,6 @@ GroupsFeature::GroupsFeature() : FeatureItem(IDI_FEATURE_GROUPS, IDS_FEATURE_GRO
 
 HRESULT GroupsFeature::Run(HWND owner)
 {
-    // FIXME: the groups dialog (template 601) is not written yet. It runs
-    // here, owned by `owner`; until then the feature does nothing and says
-    // so, which leaves the program open.
-    (void)owner;
-    return E_NOTIMPL;
+    GroupListDialog dialog;
+    return RunModalDialog(owner, IDD_GROUPS, dialog) == IDOK ? S_OK : E_FAIL;
 }

@@ -63,8 +63,11 @@ int FrontTemplate(const json& tree)
 std::vector<std::string> SoftKeyLabels(const json& tree)
 {
     std::vector<std::string> labels;
-    for (const auto& key : tree["softkeys"])
-        labels.push_back(key["enabled"].get<bool>() ? key["label"].get<std::string>() : "(off)");
+    // A key of a box answers it: none opens a pop-up menu.
+    for (const auto& key : tree["softkeys"]) {
+        const std::string label = key["enabled"].get<bool>() ? key["label"].get<std::string>() : "(off)";
+        labels.push_back(key.value("popup", false) ? label + " (pop-up)" : label);
+    }
     return labels;
 }
 

@@ -376,6 +376,32 @@ TEST_F(DialogTest, UpDownMoveTheFocusActionGoesToTheControlBackCancels)
     EXPECT_EQ(controlKeys, (std::vector<WPARAM>{VK_DOWN, VK_RETURN}));
 }
 
+TEST_F(DialogTest, ADialogWithoutATabStopTakesTheFocusItself)
+{
+    const HWND owner = MakeOwner();
+    TemplateBuilder dialogTemplate(WS_POPUP, 100, 80, u"No fields");
+    dialogTemplate.Item(u"TestField", 101, 0, 4, 4, 90, 12);
+    HWND dialog = nullptr;
+    HWND focusShown = nullptr;
+    int focusMessages = 0;
+    user::test::SetIdleHook([&] {
+        if (!dialog || !IsWindowVisible(dialog))
+            return;
+        focusShown = GetFocus();
+        EndDialog(dialog, IDOK);
+    });
+    DialogHandler handler = [&](HWND window, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG)
+            dialog = window;
+        if (message == WM_SETFOCUS)
+            ++focusMessages;
+        return message == WM_INITDIALOG;
+    };
+    EXPECT_EQ(RunDialog(dialogTemplate, owner, handler), IDOK);
+    EXPECT_EQ(focusShown, dialog);
+    EXPECT_EQ(focusMessages, 1) << "the dialog's own WM_SETFOCUS can hand the focus on";
+}
+
 TEST_F(DialogTest, ControlsGetTheDialogFontAndDialogUnits)
 {
     const HWND owner = MakeOwner();
