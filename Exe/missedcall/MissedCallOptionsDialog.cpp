@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "aygshell.h"
-
 #include "app/AppGlobals.h"
 #include "app/UtilityLibrary.h"
 #include "app/framework/ControlLayout.h"
@@ -11,7 +9,8 @@
 #include "app/framework/ModalDialog.h"
 #include "resources/resource.h"
 
-MissedCallOptionsDialog::MissedCallOptionsDialog(::Settings& settings) : settings_(settings)
+MissedCallOptionsDialog::MissedCallOptionsDialog(::Settings& settings)
+    : MenuBarDialog(IDR_MENUBAR_OKCANCEL), settings_(settings)
 {
 }
 
@@ -26,44 +25,8 @@ int MissedCallOptionsDialog::DelayIndex(DWORD seconds)
     return -1;
 }
 
-LRESULT MissedCallOptionsDialog::ProcessMessage(
-    HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
-{
-    const LRESULT unhandled = DialogBase::ProcessMessage(window, message, wParam, lParam, handled);
-    const bool baseHandled = handled;
-    handled = true;
-    switch (message) {
-    case WM_INITDIALOG:
-        OnInitDialog();
-        return 0;
-    case WM_COMMAND:
-        if (OnCommand(wParam))
-            return 0;
-        break;
-    case WM_SIZE:
-        OnSize();
-        return 0;
-    case WM_HOTKEY:
-        if (OnHotKey(wParam, lParam))
-            return 0;
-        break;
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
-    default:
-        break;
-    }
-    handled = baseHandled;
-    return unhandled;
-}
-
 void MissedCallOptionsDialog::OnInitDialog()
 {
-    MakeFullScreen(Window);
-    if (FAILED(CreateMenuBar(Window, App.ResourceLibrary, IDR_MENUBAR_OKCANCEL, &menuBar_, true))) {
-        EndDialog(Window, IDCANCEL);
-        return;
-    }
     SetControlsFont(Window, settings_.BoldFont.get(), {IDC_LABEL1, IDC_LABEL2});
 
     modeList_ = GetDlgItem(Window, IDC_MODE);
@@ -115,22 +78,6 @@ void MissedCallOptionsDialog::OnSize()
     SendDlgItemMessageW(Window, IDC_MODE_SPIN, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(Window, IDC_MODE)), 0);
     SendDlgItemMessageW(
         Window, IDC_DELAY_SPIN, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(Window, IDC_DELAY)), 0);
-}
-
-bool MissedCallOptionsDialog::OnHotKey(WPARAM wParam, LPARAM lParam)
-{
-    if (!IsBackKeyHotKey(lParam))
-        return false;
-    SHSendBackToFocusWindow(WM_HOTKEY, wParam, lParam);
-    return true;
-}
-
-void MissedCallOptionsDialog::OnDestroy()
-{
-    if (!menuBar_)
-        return;
-    DestroyWindow(menuBar_);
-    menuBar_ = nullptr;
 }
 
 HRESULT RunMissedCallOptions(HWND owner)

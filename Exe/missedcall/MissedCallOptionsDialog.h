@@ -4,15 +4,13 @@
 #pragma once
 
 #include "app/Settings.h"
-#include "app/framework/DialogBase.h"
+#include "app/framework/MenuBarDialog.h"
 #include "windows.h"
 
-class MissedCallOptionsDialog : public DialogBase {
+class MissedCallOptionsDialog : public MenuBarDialog {
 public:
     explicit MissedCallOptionsDialog(::Settings& settings);
     ~MissedCallOptionsDialog() override;
-
-    LRESULT ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
     // The delay list's entries in order, as ARWarn seconds.
     static constexpr DWORD DelaySeconds[] = {5, 10, 30, 0};
@@ -20,16 +18,12 @@ public:
     static int DelayIndex(DWORD seconds);
 
 private:
-    void OnInitDialog();
-    // False for the commands the dialog leaves to the platform.
-    bool OnCommand(WPARAM wParam);
+    void OnInitDialog() override;
+    bool OnCommand(WPARAM wParam) override;
+    void OnSize() override;
     void OnOk();
-    void OnSize();
-    bool OnHotKey(WPARAM wParam, LPARAM lParam);
-    void OnDestroy();
 
     ::Settings& settings_;
-    HWND menuBar_ = nullptr;
     HWND modeList_ = nullptr;
     HWND delayList_ = nullptr;
 };

@@ -16,7 +16,8 @@ constexpr COLORREF CounterColor = RGB(0, 0, 255);
 
 }  // namespace
 
-MissedCallSettingsDialog::MissedCallSettingsDialog(::Settings& settings) : settings_(settings)
+MissedCallSettingsDialog::MissedCallSettingsDialog(::Settings& settings)
+    : MenuBarDialog(IDR_MENUBAR_MISSEDCALLS), settings_(settings)
 {
     activateInfo_.cbSize = sizeof(activateInfo_);
 }
@@ -26,24 +27,10 @@ MissedCallSettingsDialog::~MissedCallSettingsDialog() = default;
 LRESULT MissedCallSettingsDialog::ProcessMessage(
     HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
 {
-    const LRESULT unhandled = DialogBase::ProcessMessage(window, message, wParam, lParam, handled);
+    const LRESULT unhandled = MenuBarDialog::ProcessMessage(window, message, wParam, lParam, handled);
     const bool baseHandled = handled;
     handled = true;
     switch (message) {
-    case WM_INITDIALOG:
-        OnInitDialog();
-        return 0;
-    case WM_COMMAND:
-        if (OnCommand(wParam))
-            return 0;
-        break;
-    case WM_SIZE:
-        OnSize();
-        return 0;
-    case WM_HOTKEY:
-        if (OnHotKey(wParam, lParam))
-            return 0;
-        break;
     case WM_CTLCOLORSTATIC:
         if (OnControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
             return 0;
@@ -56,9 +43,6 @@ LRESULT MissedCallSettingsDialog::ProcessMessage(
     case WM_SETTINGCHANGE:
         SHHandleWMSettingChange(Window, wParam, lParam, &activateInfo_);
         break;
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
     default:
         break;
     }
@@ -68,11 +52,6 @@ LRESULT MissedCallSettingsDialog::ProcessMessage(
 
 void MissedCallSettingsDialog::OnInitDialog()
 {
-    MakeFullScreen(Window);
-    if (FAILED(CreateMenuBar(Window, App.ResourceLibrary, IDR_MENUBAR_MISSEDCALLS, &menuBar_, true))) {
-        EndDialog(Window, IDCANCEL);
-        return;
-    }
     CheckDlgButton(Window, IDC_REPLY_ENABLE, settings_.AREnable ? BST_CHECKED : BST_UNCHECKED);
     edit_ = GetDlgItem(Window, IDC_TEXT);
     SendMessageW(edit_, EM_LIMITTEXT, ReplyTextLimit, 0);
@@ -134,28 +113,12 @@ void MissedCallSettingsDialog::OnSize()
     AlignControls(Window, ControlEdge::Right, IDC_TEXT, {IDC_COUNTER});
 }
 
-bool MissedCallSettingsDialog::OnHotKey(WPARAM wParam, LPARAM lParam)
-{
-    if (!IsBackKeyHotKey(lParam))
-        return false;
-    SHSendBackToFocusWindow(WM_HOTKEY, wParam, lParam);
-    return true;
-}
-
 bool MissedCallSettingsDialog::OnControlColor(HDC dc, HWND control)
 {
     if (GetDlgCtrlID(control) != IDC_COUNTER)
         return false;
     SetTextColor(dc, CounterColor);
     return true;
-}
-
-void MissedCallSettingsDialog::OnDestroy()
-{
-    if (!menuBar_)
-        return;
-    DestroyWindow(menuBar_);
-    menuBar_ = nullptr;
 }
 
 bool MissedCallSettingsDialog::ReplyBoxChecked() const
@@ -177,7 +140,7 @@ void MissedCallSettingsDialog::UpdateControls()
     const int length = GetWindowTextLengthW(edit_);
     // Replies cannot be switched on without a text to send; switching them
     // off needs none.
-    SHEnableSoftkey(menuBar_, IDOK, FALSE, !ReplyBoxChecked() || length > 0);
+    SHEnableSoftkey(MenuBar(), IDOK, FALSE, !ReplyBoxChecked() || length > 0);
     SetCounterText(GetDlgItem(Window, IDC_COUNTER), length, ReplyTextLimit);
 }
 

@@ -12,10 +12,10 @@
 #include "aygshell.h"
 
 #include "app/Settings.h"
-#include "app/framework/DialogBase.h"
+#include "app/framework/MenuBarDialog.h"
 #include "windows.h"
 
-class MissedCallSettingsDialog : public DialogBase {
+class MissedCallSettingsDialog : public MenuBarDialog {
 public:
     // The name of the notification and what it starts the program with.
     static constexpr LPCWSTR NotificationName = u"Nimbrel.MissedCalls";
@@ -26,17 +26,13 @@ public:
     LRESULT ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
 private:
-    void OnInitDialog();
-    // False for the commands the dialog leaves to the platform.
-    bool OnCommand(WPARAM wParam);
+    void OnInitDialog() override;
+    bool OnCommand(WPARAM wParam) override;
+    void OnSize() override;
     void OnOk();
     void OnClearText();
-    void OnSize();
-    // The Back key goes to the focused field; false for other hot keys.
-    bool OnHotKey(WPARAM wParam, LPARAM lParam);
     // The character counter is drawn in blue; false for other controls.
     bool OnControlColor(HDC dc, HWND control);
-    void OnDestroy();
 
     bool ReplyBoxChecked() const;
     // The text field is writable only while replies are on; the user's own
@@ -48,7 +44,6 @@ private:
     HRESULT ApplySettings();
 
     ::Settings& settings_;
-    HWND menuBar_ = nullptr;
     HWND edit_ = nullptr;
     SHACTIVATEINFO activateInfo_{};
 };
