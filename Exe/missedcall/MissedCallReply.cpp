@@ -1,6 +1,9 @@
 #include "missedcall/MissedCallReply.h"
 
 #include "app/AppGlobals.h"
+#include "app/framework/ModalDialog.h"
+#include "missedcall/MissedCallDialog.h"
+#include "resources/resource.h"
 
 HRESULT OpenMissedCallReply(HWND mainWindow)
 {
@@ -8,9 +11,9 @@ HRESULT OpenMissedCallReply(HWND mainWindow)
     if (!settings.AREnable || !settings.ARMsg || !*settings.ARMsg.get())
         return E_FAIL;
 
-    // FIXME: the reply dialog (template 604) is missing and comes with the
-    // missed-call reply: it reads the caller from the phone state, counts
-    // down ARWarn seconds and sends ARMsg. Until then nothing is shown.
-    (void)mainWindow;
+    // What the dialog did (sent, cancelled, refused the caller) is its own
+    // business: the main window only needs to know that a call was dealt with.
+    MissedCallDialog dialog(settings);
+    RunModalDialog(mainWindow, IDD_REPLY, dialog);
     return S_OK;
 }

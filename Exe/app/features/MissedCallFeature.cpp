@@ -1,5 +1,6 @@
 #include "app/features/MissedCallFeature.h"
 
+#include "missedcall/MissedCallSettingsDialog.h"
 #include "resources/resource.h"
 
 MissedCallFeature::MissedCallFeature()
@@ -9,9 +10,5 @@ MissedCallFeature::MissedCallFeature()
 
 HRESULT MissedCallFeature::Run(HWND owner)
 {
-    // FIXME: the missed-call settings dialog (template 603) is not written yet. It runs
-    // here, owned by `owner`; until then the feature does nothing and says
-    // so, which leaves the program open.
-    (void)owner;
-    return E_NOTIMPL;
+    return RunMissedCallSettings(owner);
 }
