@@ -1,12 +1,12 @@
 #include "controls/MessageBoxDialog.h"
 
 #include <algorithm>
-#include <new>
 
 #include "controls/ControlPaint.h"
 #include "controls/DialogAccess.h"
 #include "controls/DialogTemplate.h"
 #include "display/Screen.h"
+#include "user/ApiGuard.h"
 #include "user/SoftKeys.h"
 
 namespace nimbrel::controls {
@@ -243,17 +243,12 @@ void MessageBoxDialog::DrawIcon(HDC dc, const RECT& box) const
 
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
 {
-    try {
+    return nimbrel::user::Guarded(0, [&] {
         if (owner && !IsWindow(owner)) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
         nimbrel::controls::MessageBoxDialog box(text, caption, type);
         return box.Run(owner);
-    } catch (const std::bad_alloc&) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    } catch (...) {
-        SetLastError(ERROR_INTERNAL_ERROR);
-    }
-    return 0;
+    });
 }

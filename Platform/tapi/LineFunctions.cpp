@@ -5,11 +5,11 @@
 #include "tapi.h"
 
 #include <cstring>
-#include <exception>
-#include <new>
+#include <utility>
 
 #include "winbase.h"
 
+#include "kernel/ApiGuard.h"
 #include "tapi/LineApp.h"
 #include "tapi/VariablePart.h"
 
@@ -19,16 +19,13 @@ using nimbrel::tapi::LineApp;
 using nimbrel::tapi::LineDevice;
 using nimbrel::tapi::VariablePart;
 
+constexpr nimbrel::kernel::FailureCodes<LONG> LineErrors{
+    LINEERR_NOMEM, LINEERR_OPERATIONFAILED, LINEERR_OPERATIONFAILED};
+
 template <typename Body>
 LONG Guarded(Body&& body) noexcept
 {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return LINEERR_NOMEM;
-    } catch (...) {
-        return LINEERR_OPERATIONFAILED;
-    }
+    return nimbrel::kernel::GuardedCode(LineErrors, std::forward<Body>(body));
 }
 
 // Each line has a single address, id 0.
