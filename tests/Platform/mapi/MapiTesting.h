@@ -15,7 +15,7 @@
 #include "windows.h"
 #include "cemapi.h"
 
-#include "mapi/RefCounted.h"
+#include "mapi/Ref.h"
 #include "support/TempDevice.h"
 
 namespace nimbrel::test {
