@@ -9,29 +9,12 @@
 #include <string>
 
 #include "device/DeviceDirectory.h"
+#include "kernel/FileDescriptor.h"
 #include "ole/Sodium.h"
 #include "winerror.h"
 
 namespace nimbrel::ole {
 namespace {
-
-// Closes a file descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 bool WriteAll(int fd, const unsigned char* data, std::size_t size)
 {
@@ -67,7 +50,7 @@ bool ReadAll(int fd, unsigned char* data, std::size_t size)
 DWORD CreateKeyFile(const std::filesystem::path& path)
 {
     std::string pattern = (path.parent_path() / "device.key.XXXXXX").string();
-    FileDescriptor fd(::mkstemp(pattern.data()));
+    kernel::FileDescriptor fd(::mkstemp(pattern.data()));
     if (!fd.Valid())
         return ERROR_GEN_FAILURE;
     unsigned char key[DeviceKey::Size];
@@ -104,7 +87,7 @@ DWORD DeviceKey::Load()
             return created;
         raw = open();
     }
-    FileDescriptor fd(raw);
+    kernel::FileDescriptor fd(raw);
     if (!fd.Valid())
         return ERROR_GEN_FAILURE;
     struct stat status {};

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "device/DeviceDirectory.h"
+#include "kernel/FileDescriptor.h"
 #include "user/MessageDelivery.h"
 #include "user/RemoteWindows.h"
 #include "user/WindowTable.h"
@@ -29,7 +30,7 @@ bool PeerIsSameUser(int fd)
 
 int BindSocket(DWORD pid)
 {
-    FileDescriptor socketFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    kernel::FileDescriptor socketFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!socketFd.Valid())
         return -1;
     const std::string path = SocketPath(pid);
@@ -37,9 +38,9 @@ int BindSocket(DWORD pid)
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::string target = path;
-    FileDescriptor directory;
+    kernel::FileDescriptor directory;
     if (target.size() >= sizeof address.sun_path) {
-        directory = FileDescriptor(::open(device::RunDirectory().c_str(), O_PATH | O_CLOEXEC));
+        directory = kernel::FileDescriptor(::open(device::RunDirectory().c_str(), O_PATH | O_CLOEXEC));
         target = "/proc/self/fd/" + std::to_string(directory.Get()) + "/user-" + std::to_string(pid) + ".sock";
         if (!directory.Valid() || target.size() >= sizeof address.sun_path)
             return -1;
@@ -123,7 +124,7 @@ void ProcessServer::EnsureRunning()
     Stop();
     generation_ = device::Generation();
     device::EnsureLayout();
-    listen_ = FileDescriptor(BindSocket(static_cast<DWORD>(::getpid())));
+    listen_ = kernel::FileDescriptor(BindSocket(static_cast<DWORD>(::getpid())));
     if (!listen_.Valid())
         return;
     acceptor_ = std::thread(&ProcessServer::AcceptLoop, this, listen_.Get());
@@ -137,7 +138,7 @@ void ProcessServer::Stop()
     ::shutdown(listen_.Get(), SHUT_RDWR);
     if (acceptor_.joinable())
         acceptor_.join();
-    listen_ = FileDescriptor();
+    listen_ = kernel::FileDescriptor();
 }
 
 void ProcessServer::SetHandler(std::uint32_t kind, RequestHandler handler)
@@ -160,7 +161,7 @@ void ProcessServer::AcceptLoop(int listenFd)
 
 void ProcessServer::Serve(int connectionFd)
 {
-    FileDescriptor connection(connectionFd);
+    kernel::FileDescriptor connection(connectionFd);
     if (!PeerIsSameUser(connection.Get()))
         return;
     std::uint32_t kind = 0;
@@ -195,7 +196,7 @@ bool RegisterRequestHandler(std::uint32_t kind, RequestHandler handler)
 
 std::optional<RequestAnswer> SendProcessRequest(DWORD pid, std::uint32_t kind, std::string_view body)
 {
-    FileDescriptor connection(ConnectToProcess(pid));
+    kernel::FileDescriptor connection(ConnectToProcess(pid));
     if (!connection.Valid() || !WriteRequest(connection.Get(), kind, body))
         return std::nullopt;
     RequestAnswer answer;

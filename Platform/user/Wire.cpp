@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "device/DeviceDirectory.h"
+#include "kernel/FileDescriptor.h"
 
 namespace nimbrel::user {
 namespace {
@@ -123,16 +124,16 @@ std::string SocketPath(DWORD pid)
 int ConnectToProcess(DWORD pid)
 {
     const std::string path = SocketPath(pid);
-    FileDescriptor socketFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    kernel::FileDescriptor socketFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!socketFd.Valid())
         return -1;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::string target = path;
-    FileDescriptor directory;
+    kernel::FileDescriptor directory;
     if (target.size() >= sizeof address.sun_path) {
         // A long device path is reached through the run folder's descriptor.
-        directory = FileDescriptor(::open(device::RunDirectory().c_str(), O_PATH | O_CLOEXEC));
+        directory = kernel::FileDescriptor(::open(device::RunDirectory().c_str(), O_PATH | O_CLOEXEC));
         if (!directory.Valid())
             return -1;
         target = "/proc/self/fd/" + std::to_string(directory.Get()) + "/user-" + std::to_string(pid) + ".sock";
@@ -171,29 +172,6 @@ bool ReadAnswer(int fd, std::uint32_t& status, std::string& body)
         return false;
     status = header[1];
     return ReadBody(fd, header[2], body);
-}
-
-FileDescriptor::~FileDescriptor()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = other.Release();
-    }
-    return *this;
-}
-
-int FileDescriptor::Release()
-{
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
 }
 
 }  // namespace nimbrel::user

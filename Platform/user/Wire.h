@@ -50,22 +50,4 @@ bool ReadRequest(int fd, std::uint32_t& kind, std::string& body);
 bool WriteAnswer(int fd, std::uint32_t status, std::string_view body);
 bool ReadAnswer(int fd, std::uint32_t& status, std::string& body);
 
-// A file descriptor closed at the end of its scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor();
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.Release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    int Release();
-
-private:
-    int fd_;
-};
-
 }  // namespace nimbrel::user
