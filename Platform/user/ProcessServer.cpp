@@ -54,19 +54,30 @@ int BindSocket(DWORD pid)
     return socketFd.Release();
 }
 
+// A message another process sends or posts: well formed, for a window of
+// this process, and one whose parameters mean the same in both processes.
+// The error that refuses it, or 0.
+DWORD CheckIncoming(std::string_view body, WindowMessage& message)
+{
+    const auto decoded = DecodeWindowMessage(body);
+    if (!decoded)
+        return ERROR_INVALID_PARAMETER;
+    if (!IsLocalHandle(reinterpret_cast<HWND>(decoded->hwnd)))
+        return ERROR_INVALID_WINDOW_HANDLE;
+    if (!CrossesProcesses(decoded->message))
+        return ERROR_MESSAGE_SYNC_ONLY;
+    message = *decoded;
+    return 0;
+}
+
 RequestAnswer ServeSend(std::string_view body)
 {
-    const auto message = DecodeWindowMessage(body);
-    if (!message)
-        return {ERROR_INVALID_PARAMETER, {}};
-    const HWND hwnd = reinterpret_cast<HWND>(message->hwnd);
-    if (!IsLocalHandle(hwnd))
-        return {ERROR_INVALID_WINDOW_HANDLE, {}};
-    if (!CrossesProcesses(message->message))
-        return {ERROR_MESSAGE_SYNC_ONLY, {}};
+    WindowMessage message;
+    if (const DWORD error = CheckIncoming(body, message))
+        return {error, {}};
     bool delivered = false;
-    const LRESULT result = Send(hwnd, message->message, static_cast<WPARAM>(message->wParam),
-        static_cast<LPARAM>(message->lParam), &delivered);
+    const LRESULT result = Send(reinterpret_cast<HWND>(message.hwnd), message.message,
+        static_cast<WPARAM>(message.wParam), static_cast<LPARAM>(message.lParam), &delivered);
     if (!delivered)
         return {ERROR_INVALID_WINDOW_HANDLE, {}};
     return {0, EncodeInt64(result)};
@@ -74,17 +85,12 @@ RequestAnswer ServeSend(std::string_view body)
 
 RequestAnswer ServePost(std::string_view body)
 {
-    const auto message = DecodeWindowMessage(body);
-    if (!message)
-        return {ERROR_INVALID_PARAMETER, {}};
-    const HWND hwnd = reinterpret_cast<HWND>(message->hwnd);
-    if (!IsLocalHandle(hwnd))
-        return {ERROR_INVALID_WINDOW_HANDLE, {}};
-    if (!CrossesProcesses(message->message))
-        return {ERROR_MESSAGE_SYNC_ONLY, {}};
+    WindowMessage message;
+    if (const DWORD error = CheckIncoming(body, message))
+        return {error, {}};
     Lock lock(UserMutex());
-    if (!PostLocked(lock, hwnd, message->message, static_cast<WPARAM>(message->wParam),
-            static_cast<LPARAM>(message->lParam)))
+    if (!PostLocked(lock, reinterpret_cast<HWND>(message.hwnd), message.message,
+            static_cast<WPARAM>(message.wParam), static_cast<LPARAM>(message.lParam)))
         return {ERROR_INVALID_WINDOW_HANDLE, {}};
     return {0, {}};
 }
