@@ -4,6 +4,7 @@
 
 #include "controls/Calendar.h"
 #include "controls/ControlClasses.h"
+#include "controls/SelectedObject.h"
 #include "controls/TextMeasure.h"
 #include "gdi/DeviceMetrics.h"
 #include "user/ApiGuard.h"
@@ -29,22 +30,6 @@ std::u16string WithCentury(std::u16string picture)
         picture.replace(at, 2, u"yyyy");
     return picture;
 }
-
-class Selected {
-public:
-    Selected(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object ? SelectObject(dc, object) : nullptr) {}
-    ~Selected()
-    {
-        if (previous_)
-            SelectObject(dc_, previous_);
-    }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_;
-};
 
 }  // namespace
 
@@ -313,7 +298,7 @@ void DateTimePicker::Paint()
         FrameRect(dc, &edge, frame);
     }
 
-    const Selected font(dc, font_);
+    const SelectedObject font(dc, font_);
     SetBkMode(dc, TRANSPARENT);
     RECT text = client;
     text.left += Scaled(5);
