@@ -4,6 +4,7 @@
 
 #include "controls/Calendar.h"
 #include "controls/ControlClasses.h"
+#include "controls/DateNames.h"
 #include "controls/SelectedObject.h"
 #include "controls/TextMeasure.h"
 #include "gdi/DeviceMetrics.h"
@@ -11,14 +12,6 @@
 
 namespace nimbrel::controls {
 namespace {
-
-std::u16string LocaleText(LCTYPE type)
-{
-    WCHAR buffer[80] = {};
-    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 80) == 0)
-        return {};
-    return buffer;
-}
 
 // The short date with the full year: "yy" becomes "yyyy".
 std::u16string WithCentury(std::u16string picture)
@@ -119,12 +112,12 @@ DateTimeFormat DateTimePicker::StyleFormat() const
 {
     const DWORD style = DWORD(GetWindowLongW(hwnd_, GWL_STYLE));
     if ((style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT)
-        return DateTimeFormat(LocaleText(LOCALE_STIMEFORMAT));
+        return DateTimeFormat(UserLocaleText(LOCALE_STIMEFORMAT));
     if ((style & DTS_SHORTDATECENTURYFORMAT) == DTS_SHORTDATECENTURYFORMAT)
-        return DateTimeFormat(WithCentury(LocaleText(LOCALE_SSHORTDATE)));
+        return DateTimeFormat(WithCentury(UserLocaleText(LOCALE_SSHORTDATE)));
     if (style & DTS_LONGDATEFORMAT)
-        return DateTimeFormat(LocaleText(LOCALE_SLONGDATE));
-    return DateTimeFormat(LocaleText(LOCALE_SSHORTDATE));
+        return DateTimeFormat(UserLocaleText(LOCALE_SLONGDATE));
+    return DateTimeFormat(UserLocaleText(LOCALE_SSHORTDATE));
 }
 
 LRESULT DateTimePicker::OnCreate()
