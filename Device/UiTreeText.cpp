@@ -69,7 +69,10 @@ void WindowLines(std::ostringstream& out, const json& window, int depth)
 std::string SoftKeyText(const json& key)
 {
     std::string text = Quoted(key["label"]);
-    text += key["id"].is_number() ? " (" + std::to_string(key["id"].get<int>()) + ")" : " (pop-up)";
+    if (key["id"].is_number())
+        text += " (" + std::to_string(key["id"].get<int>()) + ")";
+    else if (key.value("popup", false))
+        text += " (pop-up)";
     if (!key.value("enabled", true))
         text += " disabled";
     return text;

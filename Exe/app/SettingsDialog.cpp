@@ -1,7 +1,5 @@
 #include "app/SettingsDialog.h"
 
-#include "aygshell.h"
-
 #include "app/AppGlobals.h"
 #include "app/framework/ControlLayout.h"
 #include "app/framework/DialogSetup.h"
@@ -15,49 +13,14 @@ constexpr int NumberCapacity = 256;
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(::Settings& settings) : settings_(settings)
+SettingsDialog::SettingsDialog(::Settings& settings) : MenuBarDialog(IDR_MENUBAR_OKCANCEL), settings_(settings)
 {
 }
 
 SettingsDialog::~SettingsDialog() = default;
 
-LRESULT SettingsDialog::ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
-{
-    const LRESULT unhandled = DialogBase::ProcessMessage(window, message, wParam, lParam, handled);
-    const bool baseHandled = handled;
-    handled = true;
-    switch (message) {
-    case WM_INITDIALOG:
-        OnInitDialog();
-        return 0;
-    case WM_COMMAND:
-        if (OnCommand(wParam))
-            return 0;
-        break;
-    case WM_SIZE:
-        OnSize();
-        return 0;
-    case WM_HOTKEY:
-        if (OnHotKey(wParam, lParam))
-            return 0;
-        break;
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
-    default:
-        break;
-    }
-    handled = baseHandled;
-    return unhandled;
-}
-
 void SettingsDialog::OnInitDialog()
 {
-    MakeFullScreen(Window);
-    if (FAILED(CreateMenuBar(Window, App.ResourceLibrary, IDR_MENUBAR_OKCANCEL, &menuBar_, true))) {
-        EndDialog(Window, IDCANCEL);
-        return;
-    }
     SetControlsFont(Window, settings_.BoldFont.get(), {IDC_LABEL1});
     CheckDlgButton(Window, IDC_AUTOEXIT, settings_.AutoExit ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemTextW(Window, IDC_NUMBER, settings_.MyNumber ? settings_.MyNumber.get() : u"");
@@ -93,22 +56,6 @@ void SettingsDialog::OnOk()
 void SettingsDialog::OnSize()
 {
     StretchAcross(Window, {IDC_AUTOEXIT, IDC_LABEL1, IDC_NUMBER});
-}
-
-bool SettingsDialog::OnHotKey(WPARAM wParam, LPARAM lParam)
-{
-    if (!IsBackKeyHotKey(lParam))
-        return false;
-    SHSendBackToFocusWindow(WM_HOTKEY, wParam, lParam);
-    return true;
-}
-
-void SettingsDialog::OnDestroy()
-{
-    if (!menuBar_)
-        return;
-    DestroyWindow(menuBar_);
-    menuBar_ = nullptr;
 }
 
 HRESULT RunSettingsDialog(HWND owner)

@@ -5,28 +5,21 @@
 #pragma once
 
 #include "app/Settings.h"
-#include "app/framework/DialogBase.h"
+#include "app/framework/MenuBarDialog.h"
 #include "windows.h"
 
-class SettingsDialog : public DialogBase {
+class SettingsDialog : public MenuBarDialog {
 public:
     explicit SettingsDialog(::Settings& settings);
     ~SettingsDialog() override;
 
-    LRESULT ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
-
 private:
-    void OnInitDialog();
-    // False for the commands the dialog leaves to the platform.
-    bool OnCommand(WPARAM wParam);
+    void OnInitDialog() override;
+    bool OnCommand(WPARAM wParam) override;
+    void OnSize() override;
     void OnOk();
-    void OnSize();
-    // The Back key goes to the focused field; false for other hot keys.
-    bool OnHotKey(WPARAM wParam, LPARAM lParam);
-    void OnDestroy();
 
     ::Settings& settings_;
-    HWND menuBar_ = nullptr;
 };
 
 // Runs the settings dialog owned by the window. When it was confirmed, the

@@ -10,7 +10,7 @@
 #include "resources/resource.h"
 
 TextEntryDialog::TextEntryDialog(UINT promptId, bool numeric, LPCWSTR initialText)
-    : promptId_(promptId), numeric_(numeric)
+    : MenuBarDialog(IDR_MENUBAR_OKCANCEL), promptId_(promptId), numeric_(numeric)
 {
     // A longer text is cut to what the buffer holds.
     if (initialText)
@@ -19,45 +19,10 @@ TextEntryDialog::TextEntryDialog(UINT promptId, bool numeric, LPCWSTR initialTex
 
 TextEntryDialog::~TextEntryDialog() = default;
 
-LRESULT TextEntryDialog::ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
-{
-    const LRESULT unhandled = DialogBase::ProcessMessage(window, message, wParam, lParam, handled);
-    const bool baseHandled = handled;
-    handled = true;
-    switch (message) {
-    case WM_INITDIALOG:
-        OnInitDialog();
-        return 0;
-    case WM_COMMAND:
-        if (OnCommand(wParam))
-            return 0;
-        break;
-    case WM_SIZE:
-        OnSize();
-        return 0;
-    case WM_HOTKEY:
-        if (OnHotKey(wParam, lParam))
-            return 0;
-        break;
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
-    default:
-        break;
-    }
-    handled = baseHandled;
-    return unhandled;
-}
-
 void TextEntryDialog::OnInitDialog()
 {
-    MakeFullScreen(Window);
-    if (FAILED(CreateMenuBar(Window, App.ResourceLibrary, IDR_MENUBAR_OKCANCEL, &menuBar_, true))) {
-        EndDialog(Window, IDCANCEL);
-        return;
-    }
     // Until the field has a character there is nothing to confirm.
-    SHEnableSoftkey(menuBar_, IDOK, FALSE, FALSE);
+    SHEnableSoftkey(MenuBar(), IDOK, FALSE, FALSE);
 
     SetControlsFont(Window, App.MainWindow.Settings.BoldFont.get(), {IDC_LABEL1});
     SetDlgItemTextW(Window, IDC_LABEL1, ResourceString(promptId_));
@@ -91,7 +56,7 @@ bool TextEntryDialog::OnCommand(WPARAM wParam)
 
 void TextEntryDialog::OnTextChanged()
 {
-    SHEnableSoftkey(menuBar_, IDOK, FALSE, GetWindowTextLengthW(edit_) > 0);
+    SHEnableSoftkey(MenuBar(), IDOK, FALSE, GetWindowTextLengthW(edit_) > 0);
 }
 
 void TextEntryDialog::OnOk()
@@ -109,20 +74,4 @@ void TextEntryDialog::OnOk()
 void TextEntryDialog::OnSize()
 {
     StretchAcross(Window, {IDC_LABEL1, IDC_TEXT});
-}
-
-bool TextEntryDialog::OnHotKey(WPARAM wParam, LPARAM lParam)
-{
-    if (!IsBackKeyHotKey(lParam))
-        return false;
-    SHSendBackToFocusWindow(WM_HOTKEY, wParam, lParam);
-    return true;
-}
-
-void TextEntryDialog::OnDestroy()
-{
-    if (!menuBar_)
-        return;
-    DestroyWindow(menuBar_);
-    menuBar_ = nullptr;
 }

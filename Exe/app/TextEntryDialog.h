@@ -6,10 +6,10 @@
 // (RunModalDialog) and, when that ended with IDOK, reads Text().
 #pragma once
 
-#include "app/framework/DialogBase.h"
+#include "app/framework/MenuBarDialog.h"
 #include "windows.h"
 
-class TextEntryDialog : public DialogBase {
+class TextEntryDialog : public MenuBarDialog {
 public:
     // Characters of the text, the terminator included.
     static constexpr int TextCapacity = 260;
@@ -20,23 +20,16 @@ public:
     TextEntryDialog(UINT promptId, bool numeric, LPCWSTR initialText);
     ~TextEntryDialog() override;
 
-    LRESULT ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
-
     // The text confirmed with OK; the initial text until then.
     LPCWSTR Text() const { return text_; }
 
 private:
-    void OnInitDialog();
-    // False for the commands the dialog leaves to the platform.
-    bool OnCommand(WPARAM wParam);
+    void OnInitDialog() override;
+    bool OnCommand(WPARAM wParam) override;
+    void OnSize() override;
     void OnTextChanged();
     void OnOk();
-    void OnSize();
-    // The Back key goes to the field; false for other hot keys.
-    bool OnHotKey(WPARAM wParam, LPARAM lParam);
-    void OnDestroy();
 
-    HWND menuBar_ = nullptr;
     HWND edit_ = nullptr;
     UINT promptId_;
     bool numeric_;

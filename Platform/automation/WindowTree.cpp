@@ -76,10 +76,12 @@ json WindowJson(const user::WindowSnapshot& window, bool askControls)
     return out;
 }
 
-json SoftKeyJson(const display::SoftKey& key, const std::optional<UINT>& command)
+// A key sends a command (its id), opens a pop-up menu, or is handled by its
+// window itself (a platform dialog's keys): neither.
+json SoftKeyJson(const display::SoftKey& key, const std::optional<UINT>& command, bool popup)
 {
-    return {{"label", Shown(key.label)}, {"enabled", key.enabled},
-        {"id", command ? json(*command) : json(nullptr)}};
+    return {{"label", Shown(key.label)}, {"enabled", key.enabled}, {"id", command ? json(*command) : json(nullptr)},
+        {"popup", popup}};
 }
 
 json SoftKeysJson(const std::vector<user::WindowSnapshot>& windows)
@@ -90,7 +92,8 @@ json SoftKeysJson(const std::vector<user::WindowSnapshot>& windows)
         const auto keys = user::GetSoftKeys(window.hwnd);
         if (!keys)
             return json::array();
-        return {SoftKeyJson(keys->left, keys->leftCommand), SoftKeyJson(keys->right, keys->rightCommand)};
+        return {SoftKeyJson(keys->left, keys->leftCommand, keys->leftPopup),
+            SoftKeyJson(keys->right, keys->rightCommand, keys->rightPopup)};
     }
     return json::array();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "controls/ControlClasses.h"
 #include "controls/ControlPaint.h"
@@ -79,6 +80,11 @@ LRESULT ButtonControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case BM_CLICK:
         Click();
         return 0;
+    case WM_LBUTTONDOWN:
+        tapped_ = IsEnabled();
+        return ControlWindow::OnMessage(message, wParam, lParam);
+    case WM_LBUTTONUP:
+        return OnTapEnd(lParam);
     default:
         return ControlWindow::OnMessage(message, wParam, lParam);
     }
@@ -114,6 +120,20 @@ LRESULT ButtonControl::OnKeyDown(WPARAM key)
             PostMessageW(parent, WM_NEXTDLGCTL, key == VK_UP ? 1 : 0, FALSE);
         return 0;
     }
+    return 0;
+}
+
+// A tap that began on the button clicks it when it ends on it too, as the
+// Action key would.
+LRESULT ButtonControl::OnTapEnd(LPARAM point)
+{
+    if (!std::exchange(tapped_, false) || !IsEnabled())
+        return 0;
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const POINT at{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    if (PtInRect(&client, at))
+        Click();
     return 0;
 }
 

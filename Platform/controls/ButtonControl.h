@@ -26,6 +26,7 @@ private:
 
     LRESULT OnGetDlgCode(const MSG* message) const;
     LRESULT OnKeyDown(WPARAM key);
+    LRESULT OnTapEnd(LPARAM point);
     LRESULT OnSetCheck(WPARAM check);
     LRESULT OnSetState(bool pushed);
     void Click();
@@ -35,6 +36,7 @@ private:
 
     UINT check_ = BST_UNCHECKED;
     bool pushed_ = false;
+    bool tapped_ = false;  // a tap began on the button and has not ended
 };
 
 }  // namespace nimbrel::controls

@@ -37,6 +37,11 @@ LRESULT ControlWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE:
         Repaint();
         return 0;
+    case WM_LBUTTONDOWN:
+        // A tap moves the focus to a control the keys could move it to.
+        if ((Style() & WS_TABSTOP) && IsEnabled() && !HasFocus())
+            SetFocus(hwnd_);
+        return 0;
     default:
         return DefWindowProcW(hwnd_, message, wParam, lParam);
     }

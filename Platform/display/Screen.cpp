@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "device/Config.h"
 #include "device/DeviceDirectory.h"
@@ -27,6 +28,14 @@ struct ScreenState {
     gdi::Surface surface;
     std::unique_ptr<Backend> backend;
     bool backendSet = false;  // by SetBackend, rather than by the configuration
+    // The configured backend in place: "headless", or "sdl" for its window,
+    // open or (windowWaits) still to open at the first frame with windows
+    // while a headless backend stands in for it. A window that could not
+    // open leaves "headless". Empty when the choice was not made yet or
+    // SetBackend made it.
+    std::string chosen;
+    bool windowWaits = false;
+    WindowBackendMaker windowMaker;  // empty: SdlBackend::Open
     std::u16string title;
     std::vector<gdi::DrawnText> softKeyTexts;  // of the soft-key bar's last paint
     SYSTEMTIME shownTime{};  // the minute the caption's clock shows
@@ -82,36 +91,50 @@ int ConfiguredScale()
     }
 }
 
-std::unique_ptr<Backend> MakeConfiguredBackend(const std::string& name, int width, int height)
+// Backends that put a window on the host's desktop.
+bool OpensAWindow(const std::string& name)
 {
-    if (name != "sdl")
-        return std::make_unique<HeadlessBackend>();
-    SdlOptions options;
-    options.width = width;
-    options.height = height;
-    options.scale = ConfiguredScale();
-    std::string error;
-    if (auto backend = SdlBackend::Open(options, &error))
-        return backend;
-    // A process without a desktop (a scheduled run, a test) still works,
-    // with its screen in memory.
-    std::fprintf(stderr, "nimbrel: no sdl window, the screen stays headless: %s\n", error.c_str());
-    return std::make_unique<HeadlessBackend>();
+    return name == "sdl";
 }
 
 // Puts in place the backend that the device's configuration asks for, unless
-// one was set by hand. An open window stays when the device asks for the
-// same kind again.
+// one was set by hand. A window is not opened yet: a headless backend stands
+// in for it until the first frame with windows. An open or waiting window
+// stays when the device asks for the same kind again.
 void ChooseBackend(ScreenState& state)
 {
     if (state.backendSet)
         return;
     const std::string name = ConfiguredBackendName();
-    if (state.backend && name == state.backend->Name())
+    if (state.backend && name == state.chosen)
         return;
-    state.backend.reset();  // an open window closes before another opens
-    state.backend = MakeConfiguredBackend(name, state.surface.width, state.surface.height);
+    state.backend.reset();  // an open window closes
+    state.windowWaits = OpensAWindow(name);
+    state.chosen = state.windowWaits ? name : "headless";
+    state.backend = std::make_unique<HeadlessBackend>();
     state.backend->Present(state.surface);
+}
+
+// Opens the window that waited for a frame with windows in place of its
+// stand-in, which stays when no window opens.
+void OpenWaitingWindow(ScreenState& state)
+{
+    state.windowWaits = false;
+    SdlOptions options;
+    options.width = state.surface.width;
+    options.height = state.surface.height;
+    options.scale = ConfiguredScale();
+    std::string error;
+    std::unique_ptr<Backend> window =
+        state.windowMaker ? state.windowMaker(options, &error) : SdlBackend::Open(options, &error);
+    if (!window) {
+        // A process without a desktop still works, with its screen in
+        // memory.
+        std::fprintf(stderr, "nimbrel: no sdl window, the screen stays headless: %s\n", error.c_str());
+        state.chosen = "headless";
+        return;
+    }
+    state.backend = std::move(window);
 }
 
 // Brings the screen in line with the current device: sized from its
@@ -200,11 +223,14 @@ std::vector<gdi::DrawnText> SoftKeyBarTexts()
     return state.softKeyTexts;
 }
 
-void Present()
+void Present(FrameContent content)
 {
     ScreenState& state = State();
     std::lock_guard lock(state.mutex);
-    BackendOf(state).Present(state.surface);
+    BackendOf(state);
+    if (content == FrameContent::Windows && state.windowWaits)
+        OpenWaitingWindow(state);
+    state.backend->Present(state.surface);
 }
 
 bool WritePng(const std::filesystem::path& path, std::string* error)
@@ -219,6 +245,8 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> backend)
     ScreenState& state = State();
     std::lock_guard lock(state.mutex);
     state.backendSet = backend != nullptr;
+    state.chosen.clear();
+    state.windowWaits = false;
     // Null hands the choice back to the device's configuration, made at the
     // next use of the screen.
     std::swap(state.backend, backend);
@@ -230,6 +258,14 @@ Backend& CurrentBackend()
     ScreenState& state = State();
     std::lock_guard lock(state.mutex);
     return BackendOf(state);
+}
+
+WindowBackendMaker SetWindowBackendMaker(WindowBackendMaker maker)
+{
+    ScreenState& state = State();
+    std::lock_guard lock(state.mutex);
+    std::swap(state.windowMaker, maker);
+    return maker;
 }
 
 }  // namespace nimbrel::display

@@ -52,8 +52,16 @@ std::vector<gdi::DrawnText> SoftKeyBarTexts();
 // returns true (the caller then presents the screen); false when it is.
 bool RefreshCaptionClock();
 
-// Tells the backend that the framebuffer changed.
-void Present();
+// What a presented frame shows: only the frame's bars around an empty
+// client area, or at least one visible window in it.
+enum class FrameContent { BarsOnly, Windows };
+
+// Tells the backend that the framebuffer changed. A backend that opens a
+// window on the host's desktop (sdl) opens it at the first frame that shows
+// windows, so that a process that never shows one (a hidden run, a second
+// instance that hands over and ends) puts nothing on the desktop; until then
+// the frames stay in memory. Once open, the window takes every frame.
+void Present(FrameContent content);
 
 // Writes the framebuffer as a PNG file; false (with errno-style reason in
 // *error when given) when the file cannot be written. The file appears

@@ -24,6 +24,11 @@ std::optional<UINT> CommandOf(const SoftKeySlot& slot)
     return slot.command;
 }
 
+bool IsPopup(const SoftKeySlot& slot)
+{
+    return slot.present && slot.popup;
+}
+
 }  // namespace
 
 MenuBarTable& MenuBarTable::Get()
@@ -134,8 +139,8 @@ void MenuBarTable::ShowLocked(HWND topLevel)
         return;
     }
     const auto& keys = entry->bar.keys;
-    user::SetSoftKeys(topLevel,
-        user::SoftKeyLabels{LabelOf(keys[0]), LabelOf(keys[1]), CommandOf(keys[0]), CommandOf(keys[1])});
+    user::SetSoftKeys(topLevel, user::SoftKeyLabels{LabelOf(keys[0]), LabelOf(keys[1]), CommandOf(keys[0]),
+                                    CommandOf(keys[1]), IsPopup(keys[0]), IsPopup(keys[1])});
 }
 
 }  // namespace nimbrel::shell

@@ -60,6 +60,9 @@ bool ComposeLocked(Lock& lock)
     gdi::Surface& screen = display::ScreenSurface();
     const RECT& client = layout.client;
     FillClient(screen, client);
+    // Whether the frame shows a window: a screen that only ever shows its
+    // bars (a hidden run) opens no window on the host's desktop.
+    bool windowDrawn = false;
     for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it) {
         const auto window = table.Find(*it);
         if (!window || !window->IsVisibleSelf() || !window->surface)
@@ -73,6 +76,7 @@ bool ComposeLocked(Lock& lock)
             continue;
         if (!window->surface->CopyTo(screen, left, top, left - rect.left, top - rect.top, right - left, bottom - top))
             return false;
+        windowDrawn = true;
     }
     if (WaitCursorShown(lock))
         DrawWaitCursor(lock, screen, client);
@@ -82,7 +86,7 @@ bool ComposeLocked(Lock& lock)
     display::DrawCaption(shown ? front->text : std::u16string());
     const SoftKeyLabels keys = shown && front->softKeys ? *front->softKeys : SoftKeyLabels{};
     display::DrawSoftKeys(keys.left, keys.right);
-    display::Present();
+    display::Present(windowDrawn ? display::FrameContent::Windows : display::FrameContent::BarsOnly);
     return true;
 }
 
@@ -105,8 +109,10 @@ void ComposeIfChanged(Lock& lock)
         // screen changed again.
         return;
     }
+    // Only the caption changed: a window shown before has opened the
+    // screen's window already, and a clock alone opens none.
     if (composedOnce && display::RefreshCaptionClock())
-        display::Present();
+        display::Present(display::FrameContent::BarsOnly);
 }
 
 }  // namespace nimbrel::user

@@ -375,6 +375,83 @@ bool IsKey(UINT message)
     return message >= WM_KEYFIRST && message <= WM_KEYLAST;
 }
 
+bool IsTap(UINT message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP;
+}
+
+// The item of a level's window at a height in its client area, as the paint
+// lays the rows out; -1 for a separator, the frame or below the last row.
+int ItemAt(HWND window, const std::vector<MenuItemView>& items, int y)
+{
+    const HDC dc = GetDC(window);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    const Metrics metrics = MeasureMetrics(dc);
+    ReleaseDC(window, dc);
+    int top = Scaled(1);
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const auto& item = items[static_cast<std::size_t>(i)];
+        const int bottom = top + ItemHeight(metrics, item);
+        if (y >= top && y < bottom)
+            return item.separator ? -1 : i;
+        top = bottom;
+    }
+    return -1;
+}
+
+// A tap while the menu is open. Touching a level's item selects it (and
+// closes the levels opened from it); lifting on the item that is selected
+// activates it as the Action key does. A touch outside the menu closes it.
+// The tap goes to no other window.
+void HandleTap(const MSG& message)
+{
+    int depth = -1;
+    Level level;
+    std::vector<MenuItemView> items;
+    {
+        Lock lock(UserMutex());
+        auto& session = Current();
+        if (!session)
+            return;
+        for (std::size_t i = 0; i < session->levels.size(); ++i) {
+            if (session->levels[i].window == message.hwnd) {
+                depth = static_cast<int>(i);
+                level = session->levels[i];
+                items = ItemsLocked(level.menu);
+            }
+        }
+        if (depth < 0) {
+            if (message.message == WM_LBUTTONDOWN)
+                session->done = true;
+            return;
+        }
+    }
+    const int index = ItemAt(message.hwnd, items, static_cast<short>(HIWORD(message.lParam)));
+    if (message.message == WM_LBUTTONUP) {
+        if (index >= 0 && index == level.selected)
+            HandleKey(VK_RETURN);
+        return;
+    }
+    for (;;) {
+        Lock lock(UserMutex());
+        auto& session = Current();
+        if (!session || static_cast<int>(session->levels.size()) <= depth + 1)
+            break;
+        lock.unlock();
+        CloseInnermost();
+    }
+    if (index < 0)
+        return;
+    {
+        Lock lock(UserMutex());
+        auto& session = Current();
+        if (!session || session->levels.empty())
+            return;
+        session->levels.back().selected = index;
+    }
+    InvalidateRect(message.hwnd, nullptr, FALSE);
+}
+
 // The menu's own loop; the other windows of the thread keep their messages.
 void RunMenuLoop()
 {
@@ -399,6 +476,8 @@ void RunMenuLoop()
         lock.unlock();
         if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)
             HandleKey(static_cast<UINT>(message.wParam));
+        else if (IsTap(message.message))
+            HandleTap(message);
         else if (!IsKey(message.message))
             DispatchMessageW(&message);
         lock.lock();

@@ -1,12 +1,13 @@
 #include "user/ScreenInput.h"
 
+#include <atomic>
+
+#include "display/Screen.h"
 #include "user/Keyboard.h"
 #include "windows.h"
 
 namespace nimbrel::user {
 namespace {
-
-constexpr WPARAM kLeftButtonDown = 0x0001;  // MK_LBUTTON
 
 bool Contains(HWND window, POINT point)
 {
@@ -57,14 +58,40 @@ HWND WindowAt(POINT point)
     return window;
 }
 
+// The soft key a tap on the bar holds down until the tap ends, wherever it
+// ends; 0 for none.
+std::atomic<UINT> heldSoftKey{0};
+
+// A tap on the soft-key bar presses the soft key whose half it lands on, as
+// the phone's keys under the labels would.
+bool TapSoftKey(POINT point, bool down)
+{
+    if (!down) {
+        const UINT held = heldSoftKey.exchange(0);
+        if (held != 0)
+            InjectKey(held, false);
+        return held != 0;
+    }
+    const RECT& bar = display::Layout().softKeys;
+    if (!PtInRect(&bar, point))
+        return false;
+    const bool left = point.x < bar.left + (bar.right - bar.left) / 2;
+    const UINT key = left ? VK_TSOFT1 : VK_TSOFT2;
+    heldSoftKey = key;
+    InjectKey(key, true);
+    return true;
+}
+
 void Tap(POINT point, bool down)
 {
+    if (TapSoftKey(point, down))
+        return;
     const HWND window = WindowAt(point);
     if (!window)
         return;
     POINT client = point;
     ScreenToClient(window, &client);
-    PostMessageW(window, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, down ? kLeftButtonDown : 0,
+    PostMessageW(window, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, down ? MK_LBUTTON : 0,
         MAKELPARAM(client.x, client.y));
 }
 

@@ -15,9 +15,12 @@ struct SoftKeyLabels {
     display::SoftKey left;
     display::SoftKey right;
     // The command id each key sends (automation lists it); none for a key
-    // that opens a pop-up menu.
+    // that opens a pop-up menu or that its window handles itself.
     std::optional<UINT> leftCommand;
     std::optional<UINT> rightCommand;
+    // Whether the key opens a pop-up menu.
+    bool leftPopup = false;
+    bool rightPopup = false;
 };
 
 // False for a handle that is not a top-level window of this process.

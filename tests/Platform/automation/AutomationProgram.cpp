@@ -2,13 +2,16 @@
 // full-screen form (a dialog from a template) with a label, an edit field,
 // a check box, a button that opens a second dialog, a list box, a list view
 // and a status line, and a menu bar with a command on the left soft key and
-// a pop-up menu on the right one. With "hidden CLASS" it is instead a
-// program with one hidden window of that class.
+// a pop-up menu on the right one. With "boxes" the pop-up menu opens the
+// platform's message boxes and save dialog instead, and the status line
+// shows what they answered. With "hidden CLASS" it is instead a program
+// with one hidden window of that class.
 #include <cstdio>
 #include <string>
 
 #include "windows.h"
 #include "aygshell.h"
+#include "commdlg.h"
 
 #include "AutomationIds.h"
 
@@ -49,7 +52,7 @@ void FillItems(HWND list)
     ListView_SetItemState(list, 1, LVIS_SELECTED, LVIS_SELECTED);
 }
 
-void OnInitDialog(HWND dialog)
+void OnInitDialog(HWND dialog, UINT menuBar)
 {
     SHINITDLGINFO fullScreen{};
     fullScreen.dwMask = SHIDIM_FLAGS;
@@ -60,7 +63,7 @@ void OnInitDialog(HWND dialog)
     bar.cbSize = sizeof bar;
     bar.hwndParent = dialog;
     bar.dwFlags = SHCMBF_HMENU;
-    bar.nToolBarId = IDR_FORM_BAR;
+    bar.nToolBarId = menuBar;
     bar.hInstRes = instance;
     SHCreateMenuBar(&bar);
     for (const char16_t* item : {u"One", u"Two", u"Three"})
@@ -74,6 +77,48 @@ std::u16string Number(INT_PTR value)
 {
     const std::string digits = std::to_string(value);
     return std::u16string(digits.begin(), digits.end());
+}
+
+std::u16string AnswerName(int answer)
+{
+    switch (answer) {
+    case IDOK: return u"IDOK";
+    case IDCANCEL: return u"IDCANCEL";
+    case IDYES: return u"IDYES";
+    case IDNO: return u"IDNO";
+    case 0: return u"none (error " + Number(GetLastError()) + u")";
+    default: return Number(answer);
+    }
+}
+
+void Ask(HWND dialog, LPCWSTR text, LPCWSTR caption, UINT type)
+{
+    SetStatus(dialog, u"answer: " + AnswerName(MessageBoxW(dialog, text, caption, type)));
+}
+
+void SaveAs(HWND dialog)
+{
+    WCHAR path[MAX_PATH] = {};
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = dialog;
+    request.lpstrFilter = u"Text files (*.txt)\0*.txt\0All files (*.*)\0*.*\0";
+    request.nFilterIndex = 1;
+    request.lpstrFile = path;
+    request.nMaxFile = MAX_PATH;
+    request.lpstrInitialDir = u"\\My Documents";
+    request.lpstrDefExt = u"txt";
+    request.Flags = OFN_OVERWRITEPROMPT;
+    if (GetSaveFileNameW(&request)) {
+        SetStatus(dialog, u"saved: " + std::u16string(path));
+        return;
+    }
+    if (const DWORD error = CommDlgExtendedError()) {
+        SetStatus(dialog, u"save failed: error " + Number(error));
+        return;
+    }
+    // A cancel leaves the buffer as it was: empty.
+    SetStatus(dialog, path[0] ? u"save cancelled, yet the path is " + std::u16string(path) : u"save cancelled");
 }
 
 void OnCommand(HWND dialog, WORD id)
@@ -90,6 +135,15 @@ void OnCommand(HWND dialog, WORD id)
         SetStatus(dialog, u"Second: " + Number(result));
         return;
     }
+    case IDM_ASK:
+        Ask(dialog, u"Keep the changes?", u"Question", MB_YESNO | MB_ICONQUESTION);
+        return;
+    case IDM_NOTE:
+        Ask(dialog, u"The list was saved.", u"Note", MB_OK);
+        return;
+    case IDM_SAVE:
+        SaveAs(dialog);
+        return;
     case IDM_RENAME:
     case IDM_DELETE:
     case IDM_SORT:
@@ -100,11 +154,11 @@ void OnCommand(HWND dialog, WORD id)
     }
 }
 
-INT_PTR CALLBACK FormProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK FormProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
-        OnInitDialog(dialog);
+        OnInitDialog(dialog, static_cast<UINT>(lParam));
         return TRUE;
     case WM_COMMAND:
         OnCommand(dialog, LOWORD(wParam));
@@ -155,7 +209,8 @@ extern "C" int WINAPI WinMain(HINSTANCE self, HINSTANCE, LPWSTR commandLine, int
     const std::u16string hidden = u"hidden ";
     if (arguments.starts_with(hidden))
         return RunHidden(arguments.substr(hidden.size()));
-    const INT_PTR result = DialogBoxParamW(self, MAKEINTRESOURCEW(IDD_FORM), nullptr, FormProc, 0);
+    const UINT menuBar = arguments == u"boxes" ? IDR_BOXES_BAR : IDR_FORM_BAR;
+    const INT_PTR result = DialogBoxParamW(self, MAKEINTRESOURCEW(IDD_FORM), nullptr, FormProc, menuBar);
     if (result == -1)
         std::fprintf(stderr, "automation-program: the form failed (error %u)\n", unsigned(GetLastError()));
     return static_cast<int>(result);

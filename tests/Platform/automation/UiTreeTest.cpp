@@ -76,8 +76,8 @@ TEST_F(UiTreeTest, ListsTheFormWithItsControls)
         {"text": "Beta", "selected": true}])"));
 
     // The '&' of a mnemonic is not shown; the right key opens a menu.
-    EXPECT_EQ(tree["softkeys"], json::parse(R"([{"label": "Done", "enabled": true, "id": 1},
-        {"label": "Menu", "enabled": true, "id": null}])"));
+    EXPECT_EQ(tree["softkeys"], json::parse(R"([{"label": "Done", "enabled": true, "id": 1, "popup": false},
+        {"label": "Menu", "enabled": true, "id": null, "popup": true}])"));
     EXPECT_EQ(tree["menu"], nullptr);
 }
 

@@ -23,6 +23,13 @@ LRESULT Press(HWND button, UINT key)
     return SendMessageW(button, WM_CHAR, key == VK_RETURN ? u'\r' : 0, 1);
 }
 
+// A tap that begins and ends at points of the button's client area.
+void Tap(HWND button, POINT down, POINT up)
+{
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
+    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
+}
+
 struct ButtonCase {
     std::string name;
     DWORD style;
@@ -91,6 +98,15 @@ const ButtonCase kButtonCases[] = {
         BST_UNCHECKED, 0},
     {"a push button clicks on Action", BS_PUSHBUTTON, [](HWND b) { Press(b, VK_RETURN); }, BST_UNCHECKED, 1},
     {"a push button is never checked", BS_PUSHBUTTON, [](HWND b) { SendMessageW(b, BM_SETCHECK, BST_CHECKED, 0); },
+        BST_UNCHECKED, 0},
+    {"a tap toggles a check box", BS_AUTOCHECKBOX, [](HWND b) { Tap(b, {3, 3}, {4, 4}); }, BST_CHECKED, 1},
+    {"a tap that slides off does not click", BS_AUTOCHECKBOX, [](HWND b) { Tap(b, {3, 3}, {3, 500}); },
+        BST_UNCHECKED, 0},
+    {"a tap on a disabled button does not click", BS_PUSHBUTTON,
+        [](HWND b) {
+            EnableWindow(b, FALSE);
+            Tap(b, {3, 3}, {3, 3});
+        },
         BST_UNCHECKED, 0},
     {"Right does not click a push button", BS_DEFPUSHBUTTON, [](HWND b) { Press(b, VK_RIGHT); }, BST_UNCHECKED, 0},
 };

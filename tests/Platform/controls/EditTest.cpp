@@ -385,6 +385,20 @@ TEST(EditFocus, TheParentHearsTheFieldGainAndLoseTheFocus)
     EXPECT_EQ(host.Count(kField + 1, EN_SETFOCUS), 1);
 }
 
+TEST(EditFocus, ATapMovesTheFocusToAFieldTheKeysCouldReach)
+{
+    TempDevice device;
+    ControlHost host;
+    const HWND first = host.Add(WC_EDITW, WS_TABSTOP, u"", kField);
+    const HWND second = host.Add(WC_EDITW, WS_TABSTOP, u"", kField + 1, RECT{8, 40, 200, 64});
+    const HWND outOfReach = host.Add(WC_EDITW, 0, u"", kField + 2, RECT{8, 70, 200, 94});
+    SetFocus(first);
+    SendMessageW(second, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    EXPECT_EQ(GetFocus(), second);
+    SendMessageW(outOfReach, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    EXPECT_EQ(GetFocus(), second);
+}
+
 TEST(EditPassword, OnlyTheProgramReadsThePassword)
 {
     TempDevice device;

@@ -11,6 +11,7 @@
 #include "device/Config.h"
 #include "display/Backend.h"
 #include "display/Screen.h"
+#include "display/SdlBackend.h"
 #include "support/CaseName.h"
 #include "support/TempDevice.h"
 #include "windows.h"
@@ -167,7 +168,7 @@ TEST_P(ScreenAtDpi, PngHoldsTheFrame)
     DrawCaption(u"Nimbrel");
     DrawSampleList(GetParam().dpi);
     DrawSoftKeys(SoftKey{u"Select", true}, SoftKey{u"&Menu", true});
-    Present();
+    Present(FrameContent::Windows);
 
     // The picture stays in the build tree for a person to look at.
     const std::filesystem::path folder = NIMBREL_TEST_OUTPUT_DIR;
@@ -215,9 +216,16 @@ TEST(Png, UnwritablePathFailsWithReason)
     EXPECT_FALSE(WritePng(gdi::Surface(), device.Path() / "empty.png", &error));
 }
 
+// A backend that counts the frames it is given and, when asked, tells when
+// it goes.
 class CountingBackend : public Backend {
 public:
-    explicit CountingBackend(int* frames) : frames_(frames) {}
+    explicit CountingBackend(int* frames, bool* closed = nullptr) : frames_(frames), closed_(closed) {}
+    ~CountingBackend() override
+    {
+        if (closed_)
+            *closed_ = true;
+    }
     const char* Name() const override { return "counting"; }
     void Present(const gdi::Surface& frame) override
     {
@@ -227,6 +235,7 @@ public:
 
 private:
     int* frames_;
+    bool* closed_;
 };
 
 TEST(Backend, PresentReachesTheBackendInUse)
@@ -234,12 +243,105 @@ TEST(Backend, PresentReachesTheBackendInUse)
     test::TempDevice device;
     int frames = 0;
     auto previous = SetBackend(std::make_unique<CountingBackend>(&frames));
-    Present();
-    Present();
+    Present(FrameContent::BarsOnly);
+    Present(FrameContent::Windows);
     EXPECT_EQ(frames, 2);
     EXPECT_STREQ(CurrentBackend().Name(), "counting");
     SetBackend(std::move(previous));
     EXPECT_STRNE(CurrentBackend().Name(), "counting");
+}
+
+// display.backend sdl with the window's opener replaced: the configuration
+// decides as it does for the real window, and the test sees each opening.
+class WindowOpening : public ::testing::Test {
+protected:
+    WindowOpening()
+    {
+        SetWindowBackendMaker([this](const SdlOptions& options, std::string* error) -> std::unique_ptr<Backend> {
+            opened_.push_back(options);
+            if (refuse_) {
+                *error = "refused by the test";
+                return nullptr;
+            }
+            closed_ = false;
+            return std::make_unique<CountingBackend>(&frames_, &closed_);
+        });
+        device::SetConfig("display.backend", "sdl");
+        device::SetConfig("display.scale", "3");
+    }
+    ~WindowOpening() override
+    {
+        SetBackend(nullptr);
+        SetWindowBackendMaker(nullptr);
+    }
+
+    test::TempDevice device_;
+    std::vector<SdlOptions> opened_;
+    int frames_ = 0;
+    bool closed_ = false;
+    bool refuse_ = false;
+};
+
+TEST_F(WindowOpening, OpensAtTheFirstFrameWithWindowsAndTakesEveryFrameAfter)
+{
+    // Using the screen and presenting its bars opens nothing.
+    Layout();
+    DrawCaption(u"Nimbrel");
+    Present(FrameContent::BarsOnly);
+    EXPECT_STREQ(CurrentBackend().Name(), "headless");
+    EXPECT_TRUE(opened_.empty());
+
+    Present(FrameContent::Windows);
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0].width, 240);
+    EXPECT_EQ(opened_[0].height, 320);
+    EXPECT_EQ(opened_[0].scale, 3);
+    EXPECT_STREQ(CurrentBackend().Name(), "counting");
+    EXPECT_EQ(frames_, 1) << "the frame that opened the window is shown in it";
+
+    // Once open, a frame of bars alone (the caption's clock) reaches it too,
+    // and later frames open nothing more.
+    Present(FrameContent::BarsOnly);
+    Present(FrameContent::Windows);
+    EXPECT_EQ(frames_, 3);
+    EXPECT_EQ(opened_.size(), 1u);
+}
+
+TEST_F(WindowOpening, AnotherDeviceKeepsTheWindowItAlsoAsksForAndHeadlessClosesIt)
+{
+    Present(FrameContent::BarsOnly);
+    // A move to a device that asks for a window too, before any was
+    // opened, opens none: the window still waits for windows.
+    test::TempDevice second;
+    device::SetConfig("display.backend", "sdl");
+    Present(FrameContent::BarsOnly);
+    EXPECT_TRUE(opened_.empty());
+    Present(FrameContent::Windows);
+    EXPECT_EQ(opened_.size(), 1u);
+
+    test::TempDevice third;
+    device::SetConfig("display.backend", "sdl");
+    Present(FrameContent::Windows);
+    EXPECT_EQ(opened_.size(), 1u) << "the open window stays";
+    EXPECT_FALSE(closed_);
+
+    test::TempDevice headless;
+    Present(FrameContent::Windows);
+    EXPECT_TRUE(closed_) << "a headless device closes the window";
+    EXPECT_STREQ(CurrentBackend().Name(), "headless");
+    EXPECT_EQ(opened_.size(), 1u);
+}
+
+TEST_F(WindowOpening, AWindowThatCannotOpenLeavesTheScreenHeadlessWithOneNote)
+{
+    refuse_ = true;
+    ::testing::internal::CaptureStderr();
+    Present(FrameContent::Windows);
+    Present(FrameContent::Windows);
+    const std::string note = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opened_.size(), 1u) << "tried once, not at every frame";
+    EXPECT_STREQ(CurrentBackend().Name(), "headless");
+    EXPECT_EQ(note, "nimbrel: no sdl window, the screen stays headless: refused by the test\n");
 }
 
 }  // namespace

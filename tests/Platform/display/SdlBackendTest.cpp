@@ -335,15 +335,14 @@ TEST_F(ConfiguredScreen, SdlBackendShowsTheFramebufferAtTheConfiguredScale)
     ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     device::SetConfig("display.backend", "sdl");
     device::SetConfig("display.scale", "3");
-    auto* backend = dynamic_cast<SdlBackend*>(&CurrentBackend());
-    ASSERT_NE(backend, nullptr) << CurrentBackend().Name();
-    EXPECT_EQ(backend->Scale(), 3);
-
     gdi::Surface& screen = ScreenSurface();
     const RECT client = Layout().client;
     for (LONG y = client.top; y < client.top + 10; ++y)
         screen.pixels[std::size_t(y) * screen.width + 5] = 0xFF0000;
-    Present();
+    Present(FrameContent::Windows);
+    auto* backend = dynamic_cast<SdlBackend*>(&CurrentBackend());
+    ASSERT_NE(backend, nullptr) << CurrentBackend().Name();
+    EXPECT_EQ(backend->Scale(), 3);
     const auto window = backend->ReadWindow(kBound);
     ASSERT_TRUE(window);
     EXPECT_EQ(FirstMismatch(*window, screen, 3), "");
@@ -354,8 +353,9 @@ TEST_F(ConfiguredScreen, SdlFallsBackToHeadlessWithOneNoteWhenNoWindowOpens)
     ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
     device::SetConfig("display.backend", "sdl");
     ::testing::internal::CaptureStderr();
+    Present(FrameContent::Windows);
+    Present(FrameContent::Windows);
     EXPECT_STREQ(CurrentBackend().Name(), "headless");
-    Present();
     const std::string note = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(note.rfind("nimbrel: no sdl window", 0), 0u) << note;
     EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 1) << note;
@@ -369,6 +369,7 @@ TEST_F(ConfiguredScreen, SdlWithoutADesktopStaysHeadless)
     ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
     device::SetConfig("display.backend", "sdl");
     ::testing::internal::CaptureStderr();
+    Present(FrameContent::Windows);
     EXPECT_STREQ(CurrentBackend().Name(), "headless");
     const std::string note = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(note.find("DISPLAY"), std::string::npos) << note;
@@ -378,6 +379,7 @@ TEST_F(ConfiguredScreen, AnotherDeviceChoosesAgainAndClosesTheWindow)
 {
     ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     device::SetConfig("display.backend", "sdl");
+    Present(FrameContent::Windows);
     ASSERT_STREQ(CurrentBackend().Name(), "sdl");
 
     test::TempDevice headlessDevice;
@@ -388,6 +390,7 @@ TEST_F(ConfiguredScreen, AnotherDeviceChoosesAgainAndClosesTheWindow)
 TEST_F(ConfiguredScreen, HeadlessIsTheDefault)
 {
     ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    Present(FrameContent::Windows);
     EXPECT_STREQ(CurrentBackend().Name(), "headless");
 }
 

@@ -7,6 +7,7 @@
 #include "windows.h"
 
 #include "ScriptedWindow.h"
+#include "display/Input.h"
 #include "UserTestIds.h"
 #include "support/TempDevice.h"
 #include "user/DrawnTexts.h"
@@ -186,6 +187,62 @@ TEST_F(MenuTest, DigitsSubMenusBackAndReturnCommand)
     EXPECT_TRUE(Commands().empty());
     EXPECT_FALSE(TrackPopupMenuEx(reinterpret_cast<HMENU>(0x99), 0, 0, 0, owner, nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_MENU_HANDLE));
+    DestroyMenu(bar);
+}
+
+// Taps on the screen, where the open menu drew an item's text or anywhere.
+TEST_F(MenuTest, TapsChooseAnItemAndATapOutsideClosesTheMenu)
+{
+    const HWND owner = MakeOwner();
+    const HMENU bar = LoadMenuW(nullptr, MAKEINTRESOURCEW(IDM_BAR));
+    const HMENU popup = GetSubMenu(bar, 1);
+    // The greyed Edit is touched and lifted (nothing), then Delete.
+    const std::vector<std::u16string> targets{u"Edit", u"Delete"};
+    std::size_t next = 0;
+    std::vector<int> selected;
+    auto tap = [](POINT point, display::InputEvent::Kind kind) {
+        display::InputEvent event;
+        event.kind = kind;
+        event.point = point;
+        display::DeliverInput(event);
+    };
+    user::test::SetIdleHook([&] {
+        const auto open = user::OpenPopupMenus();
+        if (open.empty() || next > targets.size())
+            return;
+        selected.push_back(open.back().selected);
+        if (next == targets.size()) {
+            ++next;
+            return;
+        }
+        for (const auto& text : user::DrawnTexts(open.back().window)) {
+            if (text.text != targets[next])
+                continue;
+            POINT point{(text.rect.left + text.rect.right) / 2, (text.rect.top + text.rect.bottom) / 2};
+            ClientToScreen(open.back().window, &point);
+            tap(point, display::InputEvent::Kind::TapDown);
+            tap(point, display::InputEvent::Kind::TapUp);
+            break;
+        }
+        ++next;
+    });
+    EXPECT_EQ(TrackPopupMenuEx(popup, TPM_RETURNCMD, 0, 290, owner, nullptr), IDM_DELETE);
+    ASSERT_GE(selected.size(), 2u);
+    EXPECT_EQ(selected[0], 0);  // New, before any tap
+    EXPECT_EQ(selected[1], 1);  // Edit touched: selected, yet not chosen
+
+    // A touch outside the menu closes it with nothing chosen; the window
+    // under it does not get the touch.
+    user::test::SetIdleHook([&] {
+        if (user::OpenPopupMenus().empty())
+            return;
+        tap(POINT{5, 30}, display::InputEvent::Kind::TapDown);
+        tap(POINT{5, 30}, display::InputEvent::Kind::TapUp);
+    });
+    log_.Clear();
+    EXPECT_EQ(TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_RIGHTALIGN, 240, 290, owner, nullptr), 0);
+    Pump();
+    EXPECT_TRUE(log_.Of({WM_LBUTTONDOWN}).empty());
     DestroyMenu(bar);
 }
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "windows.h"
 
 #include "ScriptedWindow.h"
 #include "display/Input.h"
+#include "display/Screen.h"
 #include "display/SdlBackend.h"
 #include "support/TempDevice.h"
 
@@ -109,6 +111,30 @@ TEST_F(ScreenInput, TapsLandOnTheWindowUnderThemInItsClientCoordinates)
     Pump();
     EXPECT_EQ(Input(), (std::vector<Message>{{field, WM_LBUTTONDOWN, 0x0001, MAKELPARAM(5, 10)},
                            {dialog, WM_LBUTTONUP, 0, MAKELPARAM(200, 170)}}));
+}
+
+TEST_F(ScreenInput, TapsOnTheSoftKeyBarPressTheKeyOfTheirHalf)
+{
+    const HWND window = CreateScripted(&Script(true, nullptr));
+    SetFocus(window);
+    log_.Clear();
+    const RECT bar = display::Layout().softKeys;
+    const LONG y = (bar.top + bar.bottom) / 2;
+    display::DeliverInput(Tap(Kind::TapDown, bar.left + 5, y));
+    display::DeliverInput(Tap(Kind::TapUp, bar.left + 5, y));
+    // A tap that starts on the right key and slides off releases that key.
+    display::DeliverInput(Tap(Kind::TapDown, bar.right - 5, y));
+    display::DeliverInput(Tap(Kind::TapUp, 10, 100));
+    Pump();
+    const auto input = Input();
+    ASSERT_EQ(input.size(), 4u);
+    const std::vector<std::pair<UINT, WPARAM>> expected{
+        {WM_KEYDOWN, VK_TSOFT1}, {WM_KEYUP, VK_TSOFT1}, {WM_KEYDOWN, VK_TSOFT2}, {WM_KEYUP, VK_TSOFT2}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(std::get<0>(input[i]), window) << i;
+        EXPECT_EQ(std::get<1>(input[i]), expected[i].first) << i;
+        EXPECT_EQ(std::get<2>(input[i]), expected[i].second) << i;
+    }
 }
 
 TEST_F(ScreenInput, ClosingTheWindowAsksTheMainWindowToClose)
