@@ -2,6 +2,8 @@
 // at the end of its scope unless handed on with Release.
 #pragma once
 
+#include <cstddef>
+
 namespace nimbrel::kernel {
 
 class FileDescriptor {
@@ -21,5 +23,9 @@ public:
 private:
     int fd_;
 };
+
+// Reads exactly `size` bytes, going on after a signal; false at the end of
+// the file or on an error before that many came.
+bool ReadAll(int fd, void* data, std::size_t size);
 
 }  // namespace nimbrel::kernel

@@ -16,6 +16,8 @@
 namespace nimbrel::ole {
 namespace {
 
+using kernel::ReadAll;
+
 bool WriteAll(int fd, const unsigned char* data, std::size_t size)
 {
     while (size) {
@@ -26,20 +28,6 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size)
             return false;
         data += written;
         size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-bool ReadAll(int fd, unsigned char* data, std::size_t size)
-{
-    while (size) {
-        const ssize_t count = ::read(fd, data, size);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        data += count;
-        size -= static_cast<std::size_t>(count);
     }
     return true;
 }

@@ -14,6 +14,8 @@
 namespace nimbrel::user {
 namespace {
 
+using kernel::ReadAll;
+
 template <typename T>
 void Append(std::string& out, T value)
 {
@@ -41,21 +43,6 @@ bool WriteAll(int fd, const void* data, std::size_t size)
             return false;
         bytes += written;
         size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-bool ReadAll(int fd, void* data, std::size_t size)
-{
-    auto* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t count = ::read(fd, bytes, size);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        bytes += count;
-        size -= static_cast<std::size_t>(count);
     }
     return true;
 }
