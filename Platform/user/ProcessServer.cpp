@@ -1,13 +1,11 @@
 #include "user/ProcessServer.h"
 
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "device/DeviceDirectory.h"
 #include "kernel/FileDescriptor.h"
@@ -35,17 +33,10 @@ int BindSocket(DWORD pid)
         return -1;
     const std::string path = SocketPath(pid);
     ::unlink(path.c_str());
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::string target = path;
+    sockaddr_un address;
     kernel::FileDescriptor directory;
-    if (target.size() >= sizeof address.sun_path) {
-        directory = kernel::FileDescriptor(::open(device::RunDirectory().c_str(), O_PATH | O_CLOEXEC));
-        target = "/proc/self/fd/" + std::to_string(directory.Get()) + "/user-" + std::to_string(pid) + ".sock";
-        if (!directory.Valid() || target.size() >= sizeof address.sun_path)
-            return -1;
-    }
-    std::memcpy(address.sun_path, target.c_str(), target.size() + 1);
+    if (!SocketAddress(pid, address, directory))
+        return -1;
     if (::bind(socketFd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return -1;
     ::chmod(path.c_str(), 0600);

@@ -108,26 +108,33 @@ std::string SocketPath(DWORD pid)
     return (device::RunDirectory() / ("user-" + std::to_string(pid) + ".sock")).string();
 }
 
-int ConnectToProcess(DWORD pid)
+bool SocketAddress(DWORD pid, sockaddr_un& address, kernel::FileDescriptor& directory)
 {
-    const std::string path = SocketPath(pid);
-    kernel::FileDescriptor socketFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!socketFd.Valid())
-        return -1;
-    sockaddr_un address{};
+    address = sockaddr_un{};
     address.sun_family = AF_UNIX;
-    std::string target = path;
-    kernel::FileDescriptor directory;
+    std::string target = SocketPath(pid);
     if (target.size() >= sizeof address.sun_path) {
         // A long device path is reached through the run folder's descriptor.
         directory = kernel::FileDescriptor(::open(device::RunDirectory().c_str(), O_PATH | O_CLOEXEC));
         if (!directory.Valid())
-            return -1;
+            return false;
         target = "/proc/self/fd/" + std::to_string(directory.Get()) + "/user-" + std::to_string(pid) + ".sock";
         if (target.size() >= sizeof address.sun_path)
-            return -1;
+            return false;
     }
     std::memcpy(address.sun_path, target.c_str(), target.size() + 1);
+    return true;
+}
+
+int ConnectToProcess(DWORD pid)
+{
+    kernel::FileDescriptor socketFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socketFd.Valid())
+        return -1;
+    sockaddr_un address;
+    kernel::FileDescriptor directory;
+    if (!SocketAddress(pid, address, directory))
+        return -1;
     if (::connect(socketFd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return -1;
     return socketFd.Release();
