@@ -1,9 +1,9 @@
 // contact add|list|remove: the device's contacts, as the contacts application
 // shows them to programs.
-#include <charconv>
 #include <iostream>
 
 #include "Commands.h"
+#include "device/NumberText.h"
 #include "kernel/Unicode.h"
 #include "pim/ContactStore.h"
 
@@ -24,16 +24,8 @@ bool IsBlank(const std::string& text)
 
 DWORD ParseOid(const std::string& text)
 {
-    std::string_view digits = text;
-    int base = 10;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        digits.remove_prefix(2);
-        base = 16;
-    }
     unsigned long long value = 0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-    if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size() || value == 0 ||
-        value > 0xFFFFFFFF)
+    if (!device::ParseNumber(text, value) || value == 0 || value > 0xFFFFFFFF)
         throw CommandError("'" + text + "' is not a contact object id");
     return static_cast<DWORD>(value);
 }

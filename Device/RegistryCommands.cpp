@@ -5,11 +5,11 @@
 // plant values a program must cope with.
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstring>
 #include <iostream>
 
 #include "Commands.h"
+#include "device/NumberText.h"
 #include "kernel/Unicode.h"
 #include "registry/Registry.h"
 
@@ -63,19 +63,6 @@ KeyName ParseKeyName(const std::string& text)
     throw CommandError("unknown hive '" + text.substr(0, separator) + "' (use HKCU or HKLM)");
 }
 
-bool ParseNumber(std::string_view text, unsigned long long& value)
-{
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    if (text.empty())
-        return false;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
-
 DWORD ParseType(const std::string& text)
 {
     const std::string upper = Upper(text);
@@ -84,7 +71,7 @@ DWORD ParseType(const std::string& text)
             return entry.type;
     }
     unsigned long long number = 0;
-    if (ParseNumber(text, number) && number <= 0xFFFFFFFF)
+    if (device::ParseNumber(text, number) && number <= 0xFFFFFFFF)
         return static_cast<DWORD>(number);
     throw CommandError("unknown value type '" + text + "'");
 }
@@ -263,7 +250,7 @@ std::vector<std::uint8_t> EncodeData(DWORD type, const std::vector<std::string>&
     case REG_QWORD: {
         unsigned long long number = 0;
         const std::size_t size = type == REG_DWORD ? 4 : 8;
-        if (!ParseNumber(data.front(), number) || (size == 4 && number > 0xFFFFFFFF))
+        if (!device::ParseNumber(data.front(), number) || (size == 4 && number > 0xFFFFFFFF))
             throw CommandError("'" + data.front() + "' is not a " + TypeText(type) + " number");
         for (std::size_t i = 0; i < size; ++i)
             bytes.push_back(static_cast<std::uint8_t>(number >> (8 * i)));

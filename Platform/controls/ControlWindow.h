@@ -6,7 +6,6 @@
 #pragma once
 
 #include <memory>
-#include <new>
 
 #include "winbase.h"
 #include "winnls.h"
@@ -15,6 +14,7 @@
 #include "commctrl.h"
 
 #include "controls/ControlState.h"
+#include "user/ApiGuard.h"
 
 namespace nimbrel::controls {
 
@@ -64,7 +64,7 @@ private:
 template <typename Control>
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    try {
+    return user::Guarded<LRESULT>(0, [&]() -> LRESULT {
         auto* control = reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(hwnd, 0));
         if (message == WM_NCCREATE && !control) {
             auto made = std::make_unique<Control>(hwnd);
@@ -85,12 +85,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (!ControlWindow::IsQuery(message) && GetWindowLongPtrW(hwnd, 0) == reinterpret_cast<LONG_PTR>(control))
             control->Publish();
         return result;
-    } catch (const std::bad_alloc&) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    } catch (...) {
-        SetLastError(ERROR_INTERNAL_ERROR);
-    }
-    return 0;
+    });
 }
 
 }  // namespace nimbrel::controls

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "winnls.h"
+
 namespace nimbrel::controls {
 
 struct DateNames {
@@ -19,5 +21,9 @@ struct DateNames {
     // give stays empty.
     static DateNames FromUserLocale();
 };
+
+// A text of the user's locale (GetLocaleInfoW), empty when the locale has
+// none: a name, or a date or time picture.
+std::u16string UserLocaleText(LCTYPE type);
 
 }  // namespace nimbrel::controls

@@ -4,20 +4,14 @@
 
 #include "controls/Calendar.h"
 #include "controls/ControlClasses.h"
+#include "controls/DateNames.h"
+#include "controls/SelectedObject.h"
 #include "controls/TextMeasure.h"
 #include "gdi/DeviceMetrics.h"
 #include "user/ApiGuard.h"
 
 namespace nimbrel::controls {
 namespace {
-
-std::u16string LocaleText(LCTYPE type)
-{
-    WCHAR buffer[80] = {};
-    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 80) == 0)
-        return {};
-    return buffer;
-}
 
 // The short date with the full year: "yy" becomes "yyyy".
 std::u16string WithCentury(std::u16string picture)
@@ -29,22 +23,6 @@ std::u16string WithCentury(std::u16string picture)
         picture.replace(at, 2, u"yyyy");
     return picture;
 }
-
-class Selected {
-public:
-    Selected(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object ? SelectObject(dc, object) : nullptr) {}
-    ~Selected()
-    {
-        if (previous_)
-            SelectObject(dc_, previous_);
-    }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_;
-};
 
 }  // namespace
 
@@ -134,12 +112,12 @@ DateTimeFormat DateTimePicker::StyleFormat() const
 {
     const DWORD style = DWORD(GetWindowLongW(hwnd_, GWL_STYLE));
     if ((style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT)
-        return DateTimeFormat(LocaleText(LOCALE_STIMEFORMAT));
+        return DateTimeFormat(UserLocaleText(LOCALE_STIMEFORMAT));
     if ((style & DTS_SHORTDATECENTURYFORMAT) == DTS_SHORTDATECENTURYFORMAT)
-        return DateTimeFormat(WithCentury(LocaleText(LOCALE_SSHORTDATE)));
+        return DateTimeFormat(WithCentury(UserLocaleText(LOCALE_SSHORTDATE)));
     if (style & DTS_LONGDATEFORMAT)
-        return DateTimeFormat(LocaleText(LOCALE_SLONGDATE));
-    return DateTimeFormat(LocaleText(LOCALE_SSHORTDATE));
+        return DateTimeFormat(UserLocaleText(LOCALE_SLONGDATE));
+    return DateTimeFormat(UserLocaleText(LOCALE_SSHORTDATE));
 }
 
 LRESULT DateTimePicker::OnCreate()
@@ -313,7 +291,7 @@ void DateTimePicker::Paint()
         FrameRect(dc, &edge, frame);
     }
 
-    const Selected font(dc, font_);
+    const SelectedObject font(dc, font_);
     SetBkMode(dc, TRANSPARENT);
     RECT text = client;
     text.left += Scaled(5);

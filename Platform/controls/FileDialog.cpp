@@ -6,8 +6,8 @@
 #include "controls/DialogAccess.h"
 #include "controls/DialogTemplate.h"
 #include "controls/ListBoxControl.h"
+#include "controls/PlatformDialog.h"
 #include "display/Screen.h"
-#include "user/Keyboard.h"
 #include "user/SoftKeys.h"
 
 namespace nimbrel::controls {
@@ -24,14 +24,6 @@ enum : WORD {
 };
 
 constexpr char16_t kDefaultFolder[] = u"\\My Documents";
-
-LOGFONTW FontOfHeight(int height, LONG weight)
-{
-    LOGFONTW logFont{};
-    logFont.lfHeight = -height;
-    logFont.lfWeight = weight;
-    return logFont;
-}
 
 std::u16string StripDot(LPCWSTR extension)
 {
@@ -81,8 +73,8 @@ FileDialog::FileDialog(OPENFILENAMEW& request, Kind kind) : request_(request), k
 
 FileDialog::~FileDialog()
 {
-    if (keyFilter_)
-        user::RemoveKeyFilter(keyFilter_);
+    // The filter goes before what it uses.
+    keyFilter_.Reset();
     if (font_)
         DeleteObject(font_);
     if (boldFont_)
@@ -111,9 +103,7 @@ BOOL FileDialog::Run(DWORD* error)
 
 INT_PTR CALLBACK FileDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG)
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-    auto* self = reinterpret_cast<FileDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    auto* self = DialogObject<FileDialog>(dialog, message, lParam);
     if (!self)
         return FALSE;
     switch (message) {
@@ -122,10 +112,7 @@ INT_PTR CALLBACK FileDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_COMMAND:
         return self->OnCommand(LOWORD(wParam), HIWORD(wParam));
     case WM_DESTROY:
-        if (self->keyFilter_) {
-            user::RemoveKeyFilter(self->keyFilter_);
-            self->keyFilter_ = 0;
-        }
+        self->keyFilter_.Reset();
         return FALSE;
     default:
         return FALSE;
@@ -135,14 +122,10 @@ INT_PTR CALLBACK FileDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPAR
 INT_PTR FileDialog::OnInitDialog(HWND dialog)
 {
     dialog_ = dialog;
-    SetDialogTemplateId(dialog, kind_ == Kind::Save ? kSaveFileTemplateId : kOpenFileTemplateId);
-    const RECT client = display::Layout().client;
-    MoveWindow(dialog, client.left, client.top, client.right - client.left, client.bottom - client.top, FALSE);
+    FillClientArea(dialog, kind_ == Kind::Save ? kSaveFileTemplateId : kOpenFileTemplateId);
 
-    const LOGFONTW normal = FontOfHeight(Scale(13), FW_NORMAL);
-    const LOGFONTW bold = FontOfHeight(Scale(13), FW_BOLD);
-    font_ = CreateFontIndirectW(&normal);
-    boldFont_ = CreateFontIndirectW(&bold);
+    font_ = MakeFont(Scale(13), FW_NORMAL);
+    boldFont_ = MakeFont(Scale(13), FW_BOLD);
     for (WORD id : {kListId, kNameLabelId, kNameId, kTypeLabelId, kTypeId})
         SendDlgItemMessageW(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     SendDlgItemMessageW(dialog, kFolderId, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
@@ -160,7 +143,7 @@ INT_PTR FileDialog::OnInitDialog(HWND dialog)
     LayOut();
 
     user::SetSoftKeys(dialog, display::SoftKey{u"Select", true}, display::SoftKey{u"Cancel", true});
-    keyFilter_ = user::AddKeyFilter([this](const MSG& message) { return FilterKey(message); });
+    keyFilter_.Set([this](const MSG& message) { return FilterKey(message); });
 
     ShowFolder(folder_, initialName_);
     SetDlgItemTextW(dialog, kNameId, initialName_.c_str());

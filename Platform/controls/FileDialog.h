@@ -19,6 +19,7 @@
 
 #include "controls/DeviceFolder.h"
 #include "controls/FileFilters.h"
+#include "user/ScopedKeyFilter.h"
 
 namespace nimbrel::controls {
 
@@ -66,7 +67,7 @@ private:
     HWND dialog_ = nullptr;
     HFONT font_ = nullptr;
     HFONT boldFont_ = nullptr;
-    int keyFilter_ = 0;
+    user::ScopedKeyFilter keyFilter_;
     DWORD error_ = 0;
 };
 

@@ -1,11 +1,10 @@
 // GetOpenFileNameW, GetSaveFileNameW and CommDlgExtendedError.
-#include <new>
-
 #include "winbase.h"
 #include "winuser.h"
 #include "commdlg.h"
 
 #include "controls/FileDialog.h"
+#include "kernel/ApiGuard.h"
 
 namespace {
 
@@ -33,10 +32,10 @@ BOOL RunFileDialog(LPOPENFILENAMEW request, nimbrel::controls::FileDialog::Kind 
         const BOOL chosen = dialog.Run(&error);
         lastDialogError = error;
         return chosen;
-    } catch (const std::bad_alloc&) {
-        lastDialogError = CDERR_MEMALLOCFAILURE;
     } catch (...) {
-        lastDialogError = CDERR_DIALOGFAILURE;
+        constexpr nimbrel::kernel::FailureCodes<DWORD> dialogErrors{
+            CDERR_MEMALLOCFAILURE, CDERR_DIALOGFAILURE, CDERR_DIALOGFAILURE};
+        lastDialogError = nimbrel::kernel::CurrentFailure(dialogErrors);
     }
     return FALSE;
 }

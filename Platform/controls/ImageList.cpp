@@ -2,27 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
-#include <mutex>
+#include <utility>
 
 #include "gdi/Surface.h"
 
 namespace nimbrel::controls {
 namespace {
-
-struct HandleTable {
-    std::mutex mutex;
-    std::map<std::uintptr_t, std::unique_ptr<ImageList>> lists;
-    std::uintptr_t next = 1;
-};
-
-HandleTable& Table()
-{
-    // Outlives the static destructors of programs, which may still destroy
-    // the image lists their static objects own.
-    static HandleTable* table = new HandleTable;
-    return *table;
-}
 
 // Averages the source pixels each target pixel covers, channel by channel
 // with the colour weighted by alpha, so edges neither darken nor fringe.
@@ -130,45 +115,23 @@ HICON ImageList::MakeIcon(int index) const
     return gdi::CreateIconFromPixels(width_, height_, pixels.data());
 }
 
+ImageListTable& ImageLists()
+{
+    // Outlives the static destructors of programs, which may still destroy
+    // the image lists their static objects own.
+    static ImageListTable* table = new ImageListTable(1, 1);
+    return *table;
+}
+
 HIMAGELIST AddImageList(std::unique_ptr<ImageList> list)
 {
-    auto& table = Table();
-    std::lock_guard lock(table.mutex);
-    const std::uintptr_t id = table.next++;
-    table.lists.emplace(id, std::move(list));
-    return reinterpret_cast<HIMAGELIST>(id);
+    return ImageLists().Insert<HIMAGELIST>(std::move(list));
 }
 
 bool DestroyImageList(HIMAGELIST handle)
 {
-    auto& table = Table();
-    std::unique_ptr<ImageList> list;
-    {
-        std::lock_guard lock(table.mutex);
-        const auto found = table.lists.find(reinterpret_cast<std::uintptr_t>(handle));
-        if (found == table.lists.end())
-            return false;
-        list = std::move(found->second);
-        table.lists.erase(found);
-    }
-    return true;
-}
-
-ImageListLock::ImageListLock()
-{
-    Table().mutex.lock();
-}
-
-ImageListLock::~ImageListLock()
-{
-    Table().mutex.unlock();
-}
-
-ImageList* ImageListLock::Find(HIMAGELIST handle) const
-{
-    auto& lists = Table().lists;
-    const auto found = lists.find(reinterpret_cast<std::uintptr_t>(handle));
-    return found == lists.end() ? nullptr : found->second.get();
+    // The list and its icons go once the table is unlocked.
+    return ImageLists().Remove(handle) != nullptr;
 }
 
 }  // namespace nimbrel::controls

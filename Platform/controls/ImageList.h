@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "winbase.h"
@@ -12,6 +13,8 @@
 #include "winnls.h"
 #include "winuser.h"
 #include "commctrl.h"
+
+#include "kernel/HandleTable.h"
 
 namespace nimbrel::controls {
 
@@ -42,32 +45,17 @@ private:
 };
 
 // The handle table. Every function is safe from any thread.
+using ImageListTable = kernel::HandleTable<std::unique_ptr<ImageList>>;
+ImageListTable& ImageLists();
 HIMAGELIST AddImageList(std::unique_ptr<ImageList> list);
 bool DestroyImageList(HIMAGELIST handle);
+
 // Runs `work` on the list while it cannot be destroyed; false for a handle
 // that is not a live list.
 template <typename Work>
-bool WithImageList(HIMAGELIST handle, Work&& work);
-
-// Internal: the lock and the lookup behind WithImageList.
-class ImageListLock {
-public:
-    ImageListLock();
-    ~ImageListLock();
-    ImageListLock(const ImageListLock&) = delete;
-    ImageListLock& operator=(const ImageListLock&) = delete;
-    ImageList* Find(HIMAGELIST handle) const;
-};
-
-template <typename Work>
 bool WithImageList(HIMAGELIST handle, Work&& work)
 {
-    ImageListLock lock;
-    ImageList* list = lock.Find(handle);
-    if (!list)
-        return false;
-    work(*list);
-    return true;
+    return ImageLists().With(handle, std::forward<Work>(work));
 }
 
 }  // namespace nimbrel::controls

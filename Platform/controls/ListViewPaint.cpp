@@ -4,27 +4,9 @@
 
 #include <algorithm>
 
+#include "controls/SelectedObject.h"
+
 namespace nimbrel::controls {
-namespace {
-
-// Selects an object for a scope.
-class Selected {
-public:
-    Selected(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object ? SelectObject(dc, object) : nullptr) {}
-    ~Selected()
-    {
-        if (previous_)
-            SelectObject(dc_, previous_);
-    }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_;
-};
-
-}  // namespace
 
 void ListView::PaintBorder(HDC dc) const
 {
@@ -85,7 +67,7 @@ void ListView::PaintRow(HDC dc, int index)
         return;
     const ListViewItem& item = items_[index];
     const bool selected = (item.state & LVIS_SELECTED) && ShowsSelection();
-    const Selected font(dc, font_);
+    const SelectedObject font(dc, font_);
     if (!OwnerDrawn()) {
         DrawOwnRow(dc, index, *bounds, selected);
         return;

@@ -1,12 +1,13 @@
 #include "controls/MessageBoxDialog.h"
 
 #include <algorithm>
-#include <new>
 
 #include "controls/ControlPaint.h"
 #include "controls/DialogAccess.h"
 #include "controls/DialogTemplate.h"
+#include "controls/PlatformDialog.h"
 #include "display/Screen.h"
+#include "user/ApiGuard.h"
 #include "user/SoftKeys.h"
 
 namespace nimbrel::controls {
@@ -91,9 +92,7 @@ int MessageBoxDialog::Run(HWND owner)
 
 INT_PTR CALLBACK MessageBoxDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG)
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-    auto* box = reinterpret_cast<MessageBoxDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    auto* box = DialogObject<MessageBoxDialog>(dialog, message, lParam);
     if (!box)
         return FALSE;
     switch (message) {
@@ -113,18 +112,11 @@ INT_PTR CALLBACK MessageBoxDialog::Proc(HWND dialog, UINT message, WPARAM wParam
 
 INT_PTR MessageBoxDialog::OnInitDialog(HWND dialog)
 {
-    SetDialogTemplateId(dialog, kMessageBoxTemplateId);
-    // The whole client area of the screen, between the caption and the
-    // soft-key bar.
-    const RECT client = display::Layout().client;
+    const RECT client = FillClientArea(dialog, kMessageBoxTemplateId);
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    MoveWindow(dialog, client.left, client.top, width, height, FALSE);
 
-    LOGFONTW logFont{};
-    logFont.lfHeight = -Scale(14);
-    logFont.lfWeight = FW_NORMAL;
-    font_ = CreateFontIndirectW(&logFont);
+    font_ = MakeFont(Scale(14), FW_NORMAL);
     const HWND text = GetDlgItem(dialog, kTextId);
     if (font_)
         SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -243,17 +235,12 @@ void MessageBoxDialog::DrawIcon(HDC dc, const RECT& box) const
 
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
 {
-    try {
+    return nimbrel::user::Guarded(0, [&] {
         if (owner && !IsWindow(owner)) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
         nimbrel::controls::MessageBoxDialog box(text, caption, type);
         return box.Run(owner);
-    } catch (const std::bad_alloc&) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    } catch (...) {
-        SetLastError(ERROR_INTERNAL_ERROR);
-    }
-    return 0;
+    });
 }

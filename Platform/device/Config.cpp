@@ -1,10 +1,10 @@
 #include "device/Config.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 
 #include "device/Database.h"
+#include "device/NumberText.h"
 
 namespace nimbrel::device {
 namespace {
@@ -19,19 +19,6 @@ const ConfigKey* FindKey(std::string_view key)
     const auto& keys = ConfigKeys();
     const auto it = std::find_if(keys.begin(), keys.end(), [&](const ConfigKey& k) { return key == k.name; });
     return it == keys.end() ? nullptr : &*it;
-}
-
-bool ParseInt(std::string_view text, long long& value)
-{
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    if (text.empty())
-        return false;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
 bool IsIntegerKey(std::string_view key)
@@ -86,9 +73,9 @@ std::string GetConfig(std::string_view key)
 long long GetConfigInt(std::string_view key)
 {
     long long value = 0;
-    if (ParseInt(GetConfig(key), value))
+    if (ParseNumber(GetConfig(key), value))
         return value;
-    ParseInt(FindKey(key)->defaultValue, value);
+    ParseNumber(FindKey(key)->defaultValue, value);
     return value;
 }
 
@@ -97,7 +84,7 @@ void SetConfig(std::string_view key, std::string_view value)
     if (!IsConfigKey(key))
         throw DeviceError("unknown configuration key: " + std::string(key));
     long long number = 0;
-    if (IsIntegerKey(key) && !ParseInt(value, number))
+    if (IsIntegerKey(key) && !ParseNumber(value, number))
         throw DeviceError(std::string(key) + " takes a whole number, not '" + std::string(value) + "'");
     if ((key == "screen.width" || key == "screen.height") && (number < 64 || number > 2048))
         throw DeviceError(std::string(key) + " must lie between 64 and 2048");

@@ -3,26 +3,24 @@
 #pragma once
 
 #include <memory>
-#include <new>
+#include <utility>
 
 #include "gdi/DeviceContext.h"
 #include "gdi/GdiObject.h"
 #include "winbase.h"
 #include "winerror.h"
 
+#include "kernel/ApiGuard.h"
+
 namespace nimbrel::gdi {
+
+inline constexpr kernel::FailureCodes<DWORD> ApiErrors{
+    ERROR_NOT_ENOUGH_MEMORY, ERROR_GEN_FAILURE, ERROR_GEN_FAILURE};
 
 template <typename Result, typename Body>
 Result Guarded(Result failure, Body&& body) noexcept
 {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    } catch (...) {
-        SetLastError(ERROR_GEN_FAILURE);
-    }
-    return failure;
+    return kernel::GuardedLastError(failure, ApiErrors, std::forward<Body>(body));
 }
 
 template <typename Result>

@@ -3,22 +3,21 @@
 // MAPI_E_NOT_ENOUGH_MEMORY.
 #pragma once
 
-#include <new>
+#include <utility>
 
 #include "mapicode.h"
 
+#include "kernel/ApiGuard.h"
+
 namespace nimbrel::mapi {
+
+inline constexpr kernel::FailureCodes<HRESULT> ApiErrors{
+    MAPI_E_NOT_ENOUGH_MEMORY, MAPI_E_DISK_ERROR, MAPI_E_DISK_ERROR};
 
 template <typename Body>
 HRESULT Guarded(Body&& body) noexcept
 {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return MAPI_E_NOT_ENOUGH_MEMORY;
-    } catch (...) {
-        return MAPI_E_DISK_ERROR;
-    }
+    return kernel::GuardedCode(ApiErrors, std::forward<Body>(body));
 }
 
 }  // namespace nimbrel::mapi

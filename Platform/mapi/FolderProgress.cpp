@@ -8,6 +8,7 @@
 #include "controls/ControlPaint.h"
 #include "controls/DialogAccess.h"
 #include "controls/DialogTemplate.h"
+#include "controls/PlatformDialog.h"
 #include "display/Screen.h"
 #include "user/IdleWork.h"
 #include "user/SoftKeys.h"
@@ -16,6 +17,7 @@
 namespace nimbrel::mapi {
 namespace {
 
+using controls::MakeFont;
 using controls::Scale;
 
 enum : WORD {
@@ -28,14 +30,6 @@ constexpr char16_t kTitle[] = u"Deleting messages";
 // Enough for a screen's worth of keys and paints; the rest waits for the
 // next batch.
 constexpr int kMessagesPerServe = 64;
-
-HFONT MakeFont(int height, LONG weight)
-{
-    LOGFONTW logFont{};
-    logFont.lfHeight = -height;
-    logFont.lfWeight = weight;
-    return CreateFontIndirectW(&logFont);
-}
 
 std::u16string Number(ULONG value)
 {
@@ -149,9 +143,7 @@ void FolderProgress::Drain()
 
 INT_PTR CALLBACK FolderProgress::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG)
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-    auto* self = reinterpret_cast<FolderProgress*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    auto* self = controls::DialogObject<FolderProgress>(dialog, message, lParam);
     if (!self)
         return FALSE;
     switch (message) {
@@ -181,9 +173,7 @@ INT_PTR CALLBACK FolderProgress::Proc(HWND dialog, UINT message, WPARAM wParam, 
 INT_PTR FolderProgress::OnInitDialog(HWND dialog)
 {
     dialog_ = dialog;
-    controls::SetDialogTemplateId(dialog, controls::kFolderProgressTemplateId);
-    const RECT client = display::Layout().client;
-    MoveWindow(dialog, client.left, client.top, client.right - client.left, client.bottom - client.top, FALSE);
+    controls::FillClientArea(dialog, controls::kFolderProgressTemplateId);
     font_ = MakeFont(Scale(13), FW_NORMAL);
     boldFont_ = MakeFont(Scale(14), FW_BOLD);
     SendDlgItemMessageW(dialog, kStatusId, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);

@@ -7,7 +7,7 @@
 #include "mapi/Message.h"
 #include "mapi/MessageData.h"
 #include "mapi/MsgStore.h"
-#include "mapi/RefCounted.h"
+#include "mapi/Ref.h"
 #include "mapi/StoreData.h"
 
 namespace nimbrel::mapi {

@@ -7,12 +7,12 @@
 
 #include "mapi/ApiGuard.h"
 #include "mapi/PropertySource.h"
-#include "mapi/RefCounted.h"
+#include "ole/UnknownObject.h"
 
 namespace nimbrel::mapi {
 
 template <typename Interface>
-class PropObject : public RefCounted<Interface>, protected PropertySource {
+class PropObject : public ole::UnknownObject<Interface>, protected PropertySource {
 public:
     STDMETHODIMP GetLastError(HRESULT hResult, ULONG ulFlags, LPMAPIERROR* lppMAPIError) override
     {

@@ -9,6 +9,7 @@
 #include "mapi/MsgStore.h"
 #include "mapi/OpenEntry.h"
 #include "mapi/PropertySource.h"
+#include "mapi/Ref.h"
 #include "mapi/StoreData.h"
 
 namespace nimbrel::mapi {

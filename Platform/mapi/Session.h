@@ -8,11 +8,11 @@
 
 #include "mapix.h"
 
-#include "mapi/RefCounted.h"
+#include "ole/UnknownObject.h"
 
 namespace nimbrel::mapi {
 
-class Session final : public RefCounted<IMAPISession> {
+class Session final : public ole::UnknownObject<IMAPISession> {
 public:
     STDMETHODIMP GetLastError(HRESULT hResult, ULONG ulFlags, LPMAPIERROR* lppMAPIError) override;
     STDMETHODIMP GetMsgStoresTable(ULONG ulFlags, LPMAPITABLE* lppTable) override;

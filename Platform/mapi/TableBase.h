@@ -11,13 +11,13 @@
 #include "mapidefs.h"
 
 #include "mapi/Property.h"
-#include "mapi/RefCounted.h"
+#include "ole/UnknownObject.h"
 
 namespace nimbrel::mapi {
 
 using Row = std::vector<Property>;
 
-class TableBase : public RefCounted<IMAPITable> {
+class TableBase : public ole::UnknownObject<IMAPITable> {
 public:
     STDMETHODIMP GetLastError(HRESULT hResult, ULONG ulFlags, LPMAPIERROR* lppMAPIError) override;
     STDMETHODIMP Advise(ULONG ulEventMask, LPMAPIADVISESINK lpAdviseSink, ULONG_PTR* lpulConnection) override;

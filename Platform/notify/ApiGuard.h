@@ -3,23 +3,18 @@
 // device.db E_FAIL.
 #pragma once
 
-#include <new>
+#include <utility>
 
 #include "windef.h"
-#include "winerror.h"
+
+#include "kernel/ApiGuard.h"
 
 namespace nimbrel::notify {
 
 template <typename Body>
 HRESULT GuardedResult(Body&& body) noexcept
 {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
+    return kernel::GuardedCode(kernel::ComFailures, std::forward<Body>(body));
 }
 
 }  // namespace nimbrel::notify

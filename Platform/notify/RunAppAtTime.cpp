@@ -4,6 +4,7 @@
 
 #include "winbase.h"
 
+#include "kernel/ApiGuard.h"
 #include "kernel/TimeZone.h"
 #include "notify/WakeUps.h"
 
@@ -13,7 +14,10 @@ BOOL WINAPI CeRunAppAtTime(LPCWSTR application, const SYSTEMTIME* localTime)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    try {
+    // The wake-ups are kept in the registry, so a failure there is the registry's.
+    constexpr nimbrel::kernel::FailureCodes<DWORD> errors{
+        ERROR_OUTOFMEMORY, ERROR_REGISTRY_IO_FAILED, ERROR_REGISTRY_IO_FAILED};
+    return nimbrel::kernel::GuardedLastError<BOOL>(FALSE, errors, [&]() -> BOOL {
         if (!localTime) {
             nimbrel::notify::RemoveWakeUp(application);
             return TRUE;
@@ -25,11 +29,5 @@ BOOL WINAPI CeRunAppAtTime(LPCWSTR application, const SYSTEMTIME* localTime)
         }
         nimbrel::notify::SetWakeUp(application, utcMicros);
         return TRUE;
-    } catch (const std::bad_alloc&) {
-        SetLastError(ERROR_OUTOFMEMORY);
-        return FALSE;
-    } catch (...) {
-        SetLastError(ERROR_REGISTRY_IO_FAILED);
-        return FALSE;
-    }
+    });
 }

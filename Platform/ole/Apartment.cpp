@@ -3,9 +3,7 @@
 // model only decides which later CoInitializeEx calls are accepted.
 #include "objbase.h"
 
-#include <exception>
-#include <new>
-
+#include "kernel/ApiGuard.h"
 #include "ole/ClassRegistry.h"
 
 namespace {
@@ -53,18 +51,11 @@ HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID 
     const nimbrel::ole::ClassFactory factory = nimbrel::ole::FindClassFactory(clsid);
     if (!factory)
         return REGDB_E_CLASSNOTREG;
-    try {
-        const HRESULT result = factory(iid, object);
-        if (FAILED(result))
-            *object = nullptr;
-        if (SUCCEEDED(result) && !*object)
-            return E_UNEXPECTED;
-        return result;
-    } catch (const std::bad_alloc&) {
+    const HRESULT result =
+        nimbrel::kernel::GuardedCode(nimbrel::kernel::ComFailures, [&] { return factory(iid, object); });
+    if (FAILED(result))
         *object = nullptr;
-        return E_OUTOFMEMORY;
-    } catch (const std::exception&) {
-        *object = nullptr;
-        return E_FAIL;
-    }
+    if (SUCCEEDED(result) && !*object)
+        return E_UNEXPECTED;
+    return result;
 }

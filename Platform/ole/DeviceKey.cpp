@@ -9,29 +9,14 @@
 #include <string>
 
 #include "device/DeviceDirectory.h"
+#include "kernel/FileDescriptor.h"
 #include "ole/Sodium.h"
 #include "winerror.h"
 
 namespace nimbrel::ole {
 namespace {
 
-// Closes a file descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
+using kernel::ReadAll;
 
 bool WriteAll(int fd, const unsigned char* data, std::size_t size)
 {
@@ -47,27 +32,13 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size)
     return true;
 }
 
-bool ReadAll(int fd, unsigned char* data, std::size_t size)
-{
-    while (size) {
-        const ssize_t count = ::read(fd, data, size);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        data += count;
-        size -= static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
 // Writes a fresh key to a private temporary file and links it into place.
 // link() never replaces an existing file, so when two processes race, both
 // end up reading the one key that won.
 DWORD CreateKeyFile(const std::filesystem::path& path)
 {
     std::string pattern = (path.parent_path() / "device.key.XXXXXX").string();
-    FileDescriptor fd(::mkstemp(pattern.data()));
+    kernel::FileDescriptor fd(::mkstemp(pattern.data()));
     if (!fd.Valid())
         return ERROR_GEN_FAILURE;
     unsigned char key[DeviceKey::Size];
@@ -104,7 +75,7 @@ DWORD DeviceKey::Load()
             return created;
         raw = open();
     }
-    FileDescriptor fd(raw);
+    kernel::FileDescriptor fd(raw);
     if (!fd.Valid())
         return ERROR_GEN_FAILURE;
     struct stat status {};

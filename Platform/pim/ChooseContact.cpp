@@ -3,8 +3,7 @@
 // chooser's screen.
 #include "pimstore.h"
 
-#include <new>
-
+#include "kernel/ApiGuard.h"
 #include "pim/ChooseRequest.h"
 #include "pim/ChooserDialog.h"
 #include "pim/ContactChooser.h"
@@ -13,7 +12,7 @@
 HRESULT ChooseContact(LPCHOOSECONTACT chooseContact)
 {
     using namespace nimbrel::pim;
-    try {
+    return nimbrel::kernel::GuardedCode(nimbrel::kernel::ComFailures, [&]() -> HRESULT {
         ChooseRequest request;
         if (const HRESULT result = ReadChooseRequest(chooseContact, request); FAILED(result))
             return result;
@@ -23,9 +22,5 @@ HRESULT ChooseContact(LPCHOOSECONTACT chooseContact)
         chooser.SetTyped(request.typed);
         ChooserDialog dialog(request, chooser, *chooseContact);
         return dialog.Run();
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
+    });
 }

@@ -6,14 +6,15 @@
 #include "controls/ControlPaint.h"
 #include "controls/DialogAccess.h"
 #include "controls/DialogTemplate.h"
+#include "controls/PlatformDialog.h"
 #include "display/Screen.h"
 #include "pim/ChooserList.h"
-#include "user/Keyboard.h"
 #include "user/SoftKeys.h"
 
 namespace nimbrel::pim {
 namespace {
 
+using controls::MakeFont;
 using controls::Scale;
 
 enum : WORD {
@@ -27,14 +28,6 @@ constexpr char16_t kSearchHint[] = u"Type a name";
 constexpr char16_t kNoMatchText[] = u"No contact's name matches what you typed.";
 // More than any name; what goes beyond cannot narrow the list further.
 constexpr std::size_t kMaxTyped = 64;
-
-HFONT MakeFont(int height, LONG weight)
-{
-    LOGFONTW logFont{};
-    logFont.lfHeight = -height;
-    logFont.lfWeight = weight;
-    return CreateFontIndirectW(&logFont);
-}
 
 char16_t KindLetter(CEPROPID property)
 {
@@ -77,8 +70,8 @@ ChooserDialog::ChooserDialog(const ChooseRequest& request, ContactChooser& choos
 
 ChooserDialog::~ChooserDialog()
 {
-    if (keyFilter_)
-        user::RemoveKeyFilter(keyFilter_);
+    // The filter goes before what it uses.
+    keyFilter_.Reset();
     for (HFONT object : {font_, nameFont_, numberFont_}) {
         if (object)
             DeleteObject(object);
@@ -119,9 +112,7 @@ HRESULT ChooserDialog::Run()
 
 INT_PTR CALLBACK ChooserDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG)
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-    auto* self = reinterpret_cast<ChooserDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    auto* self = controls::DialogObject<ChooserDialog>(dialog, message, lParam);
     if (!self)
         return FALSE;
     switch (message) {
@@ -138,10 +129,7 @@ INT_PTR CALLBACK ChooserDialog::Proc(HWND dialog, UINT message, WPARAM wParam, L
         self->OnPaint();
         return TRUE;
     case WM_DESTROY:
-        if (self->keyFilter_) {
-            user::RemoveKeyFilter(self->keyFilter_);
-            self->keyFilter_ = 0;
-        }
+        self->keyFilter_.Reset();
         return FALSE;
     default:
         return FALSE;
@@ -151,9 +139,7 @@ INT_PTR CALLBACK ChooserDialog::Proc(HWND dialog, UINT message, WPARAM wParam, L
 INT_PTR ChooserDialog::OnInitDialog(HWND dialog)
 {
     dialog_ = dialog;
-    controls::SetDialogTemplateId(dialog, controls::kContactChooserTemplateId);
-    const RECT client = display::Layout().client;
-    MoveWindow(dialog, client.left, client.top, client.right - client.left, client.bottom - client.top, FALSE);
+    controls::FillClientArea(dialog, controls::kContactChooserTemplateId);
     MakeFonts();
     SendDlgItemMessageW(dialog, kPromptId, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     SendDlgItemMessageW(dialog, kSearchId, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -163,7 +149,7 @@ INT_PTR ChooserDialog::OnInitDialog(HWND dialog)
         ShowWindow(GetDlgItem(dialog, kPromptId), SW_HIDE);
     LayOut();
 
-    keyFilter_ = user::AddKeyFilter([this](const MSG& message) { return FilterKey(message); });
+    keyFilter_.Set([this](const MSG& message) { return FilterKey(message); });
     ShowTyped();
     // In front with the focus on the dialog itself, so that the keys and
     // the typed characters come here.

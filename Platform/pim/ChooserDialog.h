@@ -20,6 +20,7 @@
 
 #include "pim/ChooseRequest.h"
 #include "pim/ContactChooser.h"
+#include "user/ScopedKeyFilter.h"
 
 namespace nimbrel::pim {
 
@@ -69,7 +70,7 @@ private:
     HFONT font_ = nullptr;
     HFONT nameFont_ = nullptr;
     HFONT numberFont_ = nullptr;
-    int keyFilter_ = 0;
+    user::ScopedKeyFilter keyFilter_;
 };
 
 }  // namespace nimbrel::pim

@@ -1,44 +1,17 @@
-// The reference counting, QueryInterface and IDispatch part shared by the
-// area's COM objects. Interface is the object's own interface, derived from
-// IDispatch; iid is its identifier. Objects are made with a count of 1 and
-// delete themselves when the last reference goes.
+// The IDispatch part shared by the area's COM objects, over the shared
+// reference counting and QueryInterface. Interface is the object's own
+// interface, derived from IDispatch; InterfaceId is its identifier.
 #pragma once
 
-#include <atomic>
-
 #include "oaidl.h"
+
+#include "ole/UnknownObject.h"
 
 namespace nimbrel::pim {
 
 template <typename Interface, const IID& InterfaceId>
-class DispatchObject : public Interface {
+class DispatchObject : public ole::UnknownObject<Interface> {
 public:
-    DispatchObject(const DispatchObject&) = delete;
-    DispatchObject& operator=(const DispatchObject&) = delete;
-
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != InterfaceId) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = static_cast<Interface*>(this);
-        this->AddRef();
-        return S_OK;
-    }
-
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
     STDMETHODIMP GetTypeInfoCount(UINT* count) override
     {
         if (!count)
@@ -63,10 +36,9 @@ public:
 
 protected:
     DispatchObject() = default;
-    virtual ~DispatchObject() = default;
 
 private:
-    std::atomic<ULONG> references_{1};
+    bool Offers(REFIID iid) const final { return iid == IID_IDispatch || iid == InterfaceId; }
 };
 
 }  // namespace nimbrel::pim

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "kernel/ApiGuard.h"
 #include "ole/ClassRegistry.h"
 #include "pim/ContactItem.h"
 #include "pim/ContactStore.h"
@@ -28,15 +29,11 @@ const bool Registered = [] {
 
 STDMETHODIMP PimApplication::Logon(long)
 {
-    try {
+    return kernel::GuardedCode(kernel::ComFailures, [&]() -> HRESULT {
         OpenContactStore();
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
-    loggedOn_ = true;
-    return S_OK;
+        loggedOn_ = true;
+        return S_OK;
+    });
 }
 
 STDMETHODIMP PimApplication::Logoff()
@@ -54,17 +51,13 @@ STDMETHODIMP PimApplication::GetItemFromOid(long oid, IDispatch** item)
         return E_FAIL;
     if (oid <= 0 || oid > 0xFFFFFFFFL)
         return E_INVALIDARG;
-    try {
+    return kernel::GuardedCode(kernel::ComFailures, [&]() -> HRESULT {
         const auto contact = FindContact(static_cast<DWORD>(oid));
         if (!contact)
             return HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
         *item = new ContactItem(*contact);
         return S_OK;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
+    });
 }
 
 }  // namespace nimbrel::pim

@@ -3,23 +3,22 @@
 // ERROR_OUTOFMEMORY.
 #pragma once
 
-#include <new>
+#include <utility>
 
 #include "windef.h"
 #include "winerror.h"
 
+#include "kernel/ApiGuard.h"
+
 namespace nimbrel::registry {
+
+inline constexpr kernel::FailureCodes<LONG> ApiErrors{
+    ERROR_OUTOFMEMORY, ERROR_REGISTRY_IO_FAILED, ERROR_REGISTRY_IO_FAILED};
 
 template <typename Body>
 LONG Guarded(Body&& body) noexcept
 {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return ERROR_OUTOFMEMORY;
-    } catch (...) {
-        return ERROR_REGISTRY_IO_FAILED;
-    }
+    return kernel::GuardedCode(ApiErrors, std::forward<Body>(body));
 }
 
 }  // namespace nimbrel::registry

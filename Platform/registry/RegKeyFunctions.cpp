@@ -40,6 +40,14 @@ DWORD Length(const std::u16string& text)
     return static_cast<DWORD>(text.size());
 }
 
+// The open key a subkey is named under, and the subkey's path below it.
+LONG BaseAndPath(HKEY key, std::u16string_view subKey, std::shared_ptr<const OpenKey>& base, KeyPath& path)
+{
+    if (const LONG error = LookupKey(key, base))
+        return error;
+    return KeyPath::Parse(subKey, path);
+}
+
 }  // namespace
 
 LONG WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, HKEY* result)
@@ -49,10 +57,8 @@ LONG WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, HKEY* 
             return ERROR_INVALID_PARAMETER;
         *result = nullptr;
         std::shared_ptr<const OpenKey> base;
-        if (const LONG error = LookupKey(key, base))
-            return error;
         KeyPath path;
-        if (const LONG error = KeyPath::Parse(TextOf(subKey), path))
+        if (const LONG error = BaseAndPath(key, TextOf(subKey), base, path))
             return error;
         KeyRef found;
         if (const LONG error = FindKey(base->Key(), path, found))
@@ -74,10 +80,8 @@ LONG WINAPI RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR className, D
         if (options & ~static_cast<DWORD>(REG_OPTION_VOLATILE))
             return ERROR_INVALID_PARAMETER;
         std::shared_ptr<const OpenKey> base;
-        if (const LONG error = LookupKey(key, base))
-            return error;
         KeyPath path;
-        if (const LONG error = KeyPath::Parse(subKey, path))
+        if (const LONG error = BaseAndPath(key, subKey, base, path))
             return error;
         KeyRef found;
         bool created = false;
@@ -115,10 +119,8 @@ LONG WINAPI RegDeleteKeyW(HKEY key, LPCWSTR subKey)
         if (!subKey)
             return ERROR_INVALID_PARAMETER;
         std::shared_ptr<const OpenKey> base;
-        if (const LONG error = LookupKey(key, base))
-            return error;
         KeyPath path;
-        if (const LONG error = KeyPath::Parse(subKey, path))
+        if (const LONG error = BaseAndPath(key, subKey, base, path))
             return error;
         return DeleteKey(base->Key(), path);
     });

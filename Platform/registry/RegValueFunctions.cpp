@@ -40,6 +40,17 @@ LONG KeyWithRights(HKEY key, DWORD rights, std::shared_ptr<const OpenKey>& open)
     return open->Allows(rights) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
+// The open key a value function works on, with the rights, and the value's
+// checked name.
+LONG KeyAndValueName(HKEY key, DWORD rights, LPCWSTR valueName, std::shared_ptr<const OpenKey>& open,
+    std::u16string_view& name)
+{
+    if (const LONG error = KeyWithRights(key, rights, open))
+        return error;
+    name = TextOf(valueName);
+    return CheckValueName(name);
+}
+
 }  // namespace
 
 LONG WINAPI RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD dataSize)
@@ -48,10 +59,8 @@ LONG WINAPI RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type,
         if (data && !dataSize)
             return ERROR_INVALID_PARAMETER;
         std::shared_ptr<const OpenKey> open;
-        if (const LONG error = KeyWithRights(key, KEY_QUERY_VALUE, open))
-            return error;
-        const auto name = TextOf(valueName);
-        if (const LONG error = CheckValueName(name))
+        std::u16string_view name;
+        if (const LONG error = KeyAndValueName(key, KEY_QUERY_VALUE, valueName, open, name))
             return error;
         StoredValue value;
         if (const LONG error = ReadValue(open->Key(), name, value))
@@ -68,10 +77,8 @@ LONG WINAPI RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const
         if (!data && dataSize)
             return ERROR_INVALID_PARAMETER;
         std::shared_ptr<const OpenKey> open;
-        if (const LONG error = KeyWithRights(key, KEY_SET_VALUE, open))
-            return error;
-        const auto name = TextOf(valueName);
-        if (const LONG error = CheckValueName(name))
+        std::u16string_view name;
+        if (const LONG error = KeyAndValueName(key, KEY_SET_VALUE, valueName, open, name))
             return error;
         return WriteValue(open->Key(), name, type, std::span<const std::uint8_t>(data, dataSize));
     });
@@ -81,10 +88,8 @@ LONG WINAPI RegDeleteValueW(HKEY key, LPCWSTR valueName)
 {
     return Guarded([&]() -> LONG {
         std::shared_ptr<const OpenKey> open;
-        if (const LONG error = KeyWithRights(key, KEY_SET_VALUE, open))
-            return error;
-        const auto name = TextOf(valueName);
-        if (const LONG error = CheckValueName(name))
+        std::u16string_view name;
+        if (const LONG error = KeyAndValueName(key, KEY_SET_VALUE, valueName, open, name))
             return error;
         return DeleteValue(open->Key(), name);
     });

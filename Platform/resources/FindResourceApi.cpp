@@ -2,11 +2,13 @@
 // resource's directory entry in the module's resource file; every function
 // that takes one checks that it is an entry of that module's file before
 // reading through it.
+#include "resources/ApiGuard.h"
 #include "resources/ModuleResourceFile.h"
 #include "windows.h"
 
 namespace {
 
+using nimbrel::resources::Guarded;
 using nimbrel::resources::KeyFromName;
 using nimbrel::resources::ModuleResourceFile;
 using nimbrel::resources::ResourceFile;
@@ -56,35 +58,22 @@ std::optional<nimbrel::resources::ResourceEntry> EntryOf(HMODULE module, HRSRC r
 
 HRSRC WINAPI FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type)
 {
-    try {
-        return Find(module, type, name, std::nullopt);
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
+    return Guarded<HRSRC>(nullptr, [&] { return Find(module, type, name, std::nullopt); });
 }
 
 HRSRC WINAPI FindResourceExW(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language)
 {
-    try {
-        return Find(module, type, name, language);
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
+    return Guarded<HRSRC>(nullptr, [&] { return Find(module, type, name, language); });
 }
 
 HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource)
 {
-    try {
+    return Guarded<HGLOBAL>(nullptr, [&]() -> HGLOBAL {
         const auto entry = EntryOf(module, resource);
         if (!entry)
             return nullptr;
         return const_cast<std::uint8_t*>(entry->data.data());
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
+    });
 }
 
 LPVOID WINAPI LockResource(HGLOBAL resourceData)
@@ -94,13 +83,10 @@ LPVOID WINAPI LockResource(HGLOBAL resourceData)
 
 DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource)
 {
-    try {
+    return Guarded<DWORD>(0, [&]() -> DWORD {
         const auto entry = EntryOf(module, resource);
         if (!entry)
             return 0;
         return static_cast<DWORD>(entry->data.size());
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return 0;
-    }
+    });
 }

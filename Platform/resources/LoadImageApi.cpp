@@ -1,11 +1,14 @@
 // LoadImageW and LoadIconW for icons: the group's nearest image, scaled to
 // the asked size, made into an icon by gdi.
 #include "gdi/Surface.h"
+#include "resources/ApiGuard.h"
 #include "resources/IconImage.h"
 #include "resources/ModuleResourceFile.h"
 #include "windows.h"
 
 namespace {
+
+using nimbrel::resources::Guarded;
 
 // Asked sizes beyond this are refused rather than allocated.
 constexpr int kMaxAskedSize = 1024;
@@ -59,20 +62,10 @@ HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, in
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
-    try {
-        return LoadIconImage(instance, name, cx, cy, flags);
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
+    return Guarded<HANDLE>(nullptr, [&] { return LoadIconImage(instance, name, cx, cy, flags); });
 }
 
 HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name)
 {
-    try {
-        return LoadIconImage(instance, name, 0, 0, LR_DEFAULTSIZE | LR_SHARED);
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
+    return Guarded<HICON>(nullptr, [&] { return LoadIconImage(instance, name, 0, 0, LR_DEFAULTSIZE | LR_SHARED); });
 }

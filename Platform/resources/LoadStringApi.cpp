@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "resources/ApiGuard.h"
 #include "resources/ModuleResourceFile.h"
 #include "resources/StringResource.h"
 #include "windows.h"
 
 namespace {
+
+using nimbrel::resources::Guarded;
 
 int LoadStringFrom(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax)
 {
@@ -47,10 +50,5 @@ int LoadStringFrom(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax)
 
 int WINAPI LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax)
 {
-    try {
-        return LoadStringFrom(instance, id, buffer, bufferMax);
-    } catch (...) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return 0;
-    }
+    return Guarded<int>(0, [&] { return LoadStringFrom(instance, id, buffer, bufferMax); });
 }

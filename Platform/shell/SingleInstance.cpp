@@ -11,8 +11,10 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "device/DeviceDirectory.h"
+#include "kernel/FileDescriptor.h"
 #include "kernel/KernelObject.h"
 #include "kernel/Unicode.h"
 
@@ -46,36 +48,10 @@ std::filesystem::path LockPathOf(LPCWSTR className)
 // Holds the lock file open and locked; the lock goes with the descriptor.
 class InstanceLock : public kernel::KernelObject {
 public:
-    explicit InstanceLock(int fd) : fd_(fd) {}
-    ~InstanceLock() override { ::close(fd_); }
-    InstanceLock(const InstanceLock&) = delete;
-    InstanceLock& operator=(const InstanceLock&) = delete;
+    explicit InstanceLock(kernel::FileDescriptor file) : file_(std::move(file)) {}
 
 private:
-    int fd_;
-};
-
-// A descriptor closed at scope end unless it was handed on.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    int Release()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
+    kernel::FileDescriptor file_;
 };
 
 HRESULT FromErrno(int error)
@@ -105,7 +81,7 @@ HRESULT FindInstance(LPCWSTR className, DWORD flags, HANDLE* handle, HWND* windo
     const std::filesystem::path path = LockPathOf(className);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    FileDescriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    kernel::FileDescriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (file.Get() < 0)
         return FromErrno(errno);
     // A lock belongs to the open file, not the process: a second call in
@@ -117,8 +93,7 @@ HRESULT FindInstance(LPCWSTR className, DWORD flags, HANDLE* handle, HWND* windo
         *window = FindWindowW(className, nullptr);
         return S_OK;
     }
-    auto lock = std::make_shared<InstanceLock>(file.Get());
-    file.Release();  // the lock object's now
+    auto lock = std::make_shared<InstanceLock>(std::move(file));
     *handle = kernel::InsertHandle(std::move(lock));
     return S_OK;
 }

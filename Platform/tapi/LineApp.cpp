@@ -1,29 +1,20 @@
 #include "tapi/LineApp.h"
 
-#include <cstdint>
-#include <map>
-#include <mutex>
+#include <utility>
+
+#include "kernel/HandleTable.h"
 
 namespace nimbrel::tapi {
 namespace {
 
-struct LineAppTable {
-    std::mutex mutex;
-    std::map<std::uintptr_t, std::shared_ptr<LineApp>> apps;
-    // Distinct from small integers and from kernel handles, so that a handle
-    // of another kind passed by mistake is refused.
-    std::uintptr_t next = 0x7A000001;
-};
+using LineAppTable = kernel::HandleTable<std::shared_ptr<LineApp>>;
 
 LineAppTable& Table()
 {
-    static LineAppTable table;
+    // Distinct from small integers and from kernel handles, so that a handle
+    // of another kind passed by mistake is refused.
+    static LineAppTable table(0x7A000001, 1);
     return table;
-}
-
-std::uintptr_t Key(HLINEAPP handle)
-{
-    return reinterpret_cast<std::uintptr_t>(handle);
 }
 
 }  // namespace
@@ -39,31 +30,17 @@ const LineDevice* LineApp::Line(DWORD deviceId) const
 
 HLINEAPP InsertLineApp(std::shared_ptr<LineApp> app)
 {
-    LineAppTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    const std::uintptr_t key = table.next++;
-    table.apps.emplace(key, std::move(app));
-    return reinterpret_cast<HLINEAPP>(key);
+    return Table().Insert<HLINEAPP>(std::move(app));
 }
 
 std::shared_ptr<LineApp> FindLineApp(HLINEAPP handle)
 {
-    LineAppTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    const auto found = table.apps.find(Key(handle));
-    return found == table.apps.end() ? nullptr : found->second;
+    return Table().Find(handle);
 }
 
 std::shared_ptr<LineApp> RemoveLineApp(HLINEAPP handle)
 {
-    LineAppTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    const auto found = table.apps.find(Key(handle));
-    if (found == table.apps.end())
-        return nullptr;
-    std::shared_ptr<LineApp> app = std::move(found->second);
-    table.apps.erase(found);
-    return app;
+    return Table().Remove(handle);
 }
 
 }  // namespace nimbrel::tapi

@@ -5,11 +5,12 @@
 #include "tapi.h"
 
 #include <cstring>
-#include <exception>
-#include <new>
+#include <memory>
+#include <utility>
 
 #include "winbase.h"
 
+#include "kernel/ApiGuard.h"
 #include "tapi/LineApp.h"
 #include "tapi/VariablePart.h"
 
@@ -19,20 +20,37 @@ using nimbrel::tapi::LineApp;
 using nimbrel::tapi::LineDevice;
 using nimbrel::tapi::VariablePart;
 
+constexpr nimbrel::kernel::FailureCodes<LONG> LineErrors{
+    LINEERR_NOMEM, LINEERR_OPERATIONFAILED, LINEERR_OPERATIONFAILED};
+
 template <typename Body>
 LONG Guarded(Body&& body) noexcept
 {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return LINEERR_NOMEM;
-    } catch (...) {
-        return LINEERR_OPERATIONFAILED;
-    }
+    return nimbrel::kernel::GuardedCode(LineErrors, std::forward<Body>(body));
 }
 
 // Each line has a single address, id 0.
 constexpr DWORD AddressesPerLine = 1;
+
+// A line of a session. The line belongs to the session, which the holder
+// keeps alive while the line is used.
+struct SessionLine {
+    std::shared_ptr<LineApp> app;
+    const LineDevice* line = nullptr;
+};
+
+// The line `deviceId` of the session `lineApp`, or the error that refuses
+// the handle or the device id.
+LONG FindSessionLine(HLINEAPP lineApp, DWORD deviceId, SessionLine& found)
+{
+    found.app = nimbrel::tapi::FindLineApp(lineApp);
+    if (!found.app)
+        return LINEERR_INVALAPPHANDLE;
+    found.line = found.app->Line(deviceId);
+    if (!found.line)
+        return LINEERR_BADDEVICEID;
+    return 0;
+}
 
 LONG CheckVersions(DWORD apiVersion, DWORD extVersion)
 {
@@ -138,11 +156,9 @@ LONG WINAPI lineNegotiateAPIVersion(HLINEAPP lineApp, DWORD deviceId, DWORD lowV
     LPDWORD apiVersion, LPLINEEXTENSIONID extensionId)
 {
     return Guarded([&]() -> LONG {
-        const auto app = nimbrel::tapi::FindLineApp(lineApp);
-        if (!app)
-            return LINEERR_INVALAPPHANDLE;
-        if (!app->Line(deviceId))
-            return LINEERR_BADDEVICEID;
+        SessionLine session;
+        if (const LONG error = FindSessionLine(lineApp, deviceId, session))
+            return error;
         if (!apiVersion || !extensionId)
             return LINEERR_INVALPOINTER;
         if (lowVersion > TAPI_CURRENT_VERSION || highVersion < TAPI_CURRENT_VERSION)
@@ -157,21 +173,18 @@ LONG WINAPI lineGetDevCaps(HLINEAPP lineApp, DWORD deviceId, DWORD apiVersion, D
     LPLINEDEVCAPS devCaps)
 {
     return Guarded([&]() -> LONG {
-        const auto app = nimbrel::tapi::FindLineApp(lineApp);
-        if (!app)
-            return LINEERR_INVALAPPHANDLE;
-        const LineDevice* line = app->Line(deviceId);
-        if (!line)
-            return LINEERR_BADDEVICEID;
+        SessionLine session;
+        if (const LONG error = FindSessionLine(lineApp, deviceId, session))
+            return error;
         if (const LONG error = CheckVersions(apiVersion, extVersion))
             return error;
         if (!devCaps)
             return LINEERR_INVALPOINTER;
         if (devCaps->dwTotalSize < sizeof(LINEDEVCAPS)) {
-            VariablePart::ReportNeeded(devCaps, sizeof(LINEDEVCAPS) + VariablePart::TextBytes(line->name));
+            VariablePart::ReportNeeded(devCaps, sizeof(LINEDEVCAPS) + VariablePart::TextBytes(session.line->name));
             return LINEERR_STRUCTURETOOSMALL;
         }
-        FillDevCaps(*line, deviceId, *devCaps);
+        FillDevCaps(*session.line, deviceId, *devCaps);
         return 0;
     });
 }
@@ -180,12 +193,9 @@ LONG WINAPI lineGetAddressCaps(HLINEAPP lineApp, DWORD deviceId, DWORD addressId
     DWORD extVersion, LPLINEADDRESSCAPS addressCaps)
 {
     return Guarded([&]() -> LONG {
-        const auto app = nimbrel::tapi::FindLineApp(lineApp);
-        if (!app)
-            return LINEERR_INVALAPPHANDLE;
-        const LineDevice* line = app->Line(deviceId);
-        if (!line)
-            return LINEERR_BADDEVICEID;
+        SessionLine session;
+        if (const LONG error = FindSessionLine(lineApp, deviceId, session))
+            return error;
         if (addressId >= AddressesPerLine)
             return LINEERR_INVALADDRESSID;
         if (const LONG error = CheckVersions(apiVersion, extVersion))
@@ -193,10 +203,11 @@ LONG WINAPI lineGetAddressCaps(HLINEAPP lineApp, DWORD deviceId, DWORD addressId
         if (!addressCaps)
             return LINEERR_INVALPOINTER;
         if (addressCaps->dwTotalSize < sizeof(LINEADDRESSCAPS)) {
-            VariablePart::ReportNeeded(addressCaps, sizeof(LINEADDRESSCAPS) + VariablePart::TextBytes(line->number));
+            VariablePart::ReportNeeded(
+                addressCaps, sizeof(LINEADDRESSCAPS) + VariablePart::TextBytes(session.line->number));
             return LINEERR_STRUCTURETOOSMALL;
         }
-        FillAddressCaps(*line, deviceId, *addressCaps);
+        FillAddressCaps(*session.line, deviceId, *addressCaps);
         return 0;
     });
 }

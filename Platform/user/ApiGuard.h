@@ -2,29 +2,24 @@
 // and a failure (memory, device.db) becomes the function's failure result.
 #pragma once
 
-#include <new>
+#include <utility>
 
 #include "winbase.h"
 
-#include "device/DeviceError.h"
+#include "kernel/ApiGuard.h"
 
 namespace nimbrel::user {
+
+inline constexpr kernel::FailureCodes<DWORD> ApiErrors{
+    ERROR_NOT_ENOUGH_MEMORY, ERROR_GEN_FAILURE, ERROR_INTERNAL_ERROR};
 
 template <typename Result, typename Body>
 Result Guarded(Result failure, Body&& body) noexcept
 {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    } catch (const device::DeviceError&) {
-        SetLastError(ERROR_GEN_FAILURE);
-    } catch (...) {
-        SetLastError(ERROR_INTERNAL_ERROR);
-    }
-    return failure;
+    return kernel::GuardedLastError(failure, ApiErrors, std::forward<Body>(body));
 }
 
+// For the functions that return nothing: every failure is an internal error.
 template <typename Body>
 void GuardedVoid(Body&& body) noexcept
 {

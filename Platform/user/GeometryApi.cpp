@@ -27,6 +27,25 @@ bool Origin(HWND hwnd, POINT& origin)
     return true;
 }
 
+// Moves a point by the client origin of a window (that is not the screen):
+// `sign` 1 from client to screen coordinates, -1 back.
+BOOL ShiftByOrigin(HWND window, LPPOINT point, int sign)
+{
+    if (!point) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Lock lock(UserMutex());
+    POINT origin;
+    if (!window || !Origin(window, origin)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    point->x += sign * origin.x;
+    point->y += sign * origin.y;
+    return TRUE;
+}
+
 }  // namespace
 
 BOOL WINAPI GetClientRect(HWND window, LPRECT rect)
@@ -60,36 +79,12 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect)
 
 BOOL WINAPI ScreenToClient(HWND window, LPPOINT point)
 {
-    if (!point) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    Lock lock(UserMutex());
-    POINT origin;
-    if (!window || !Origin(window, origin)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    point->x -= origin.x;
-    point->y -= origin.y;
-    return TRUE;
+    return ShiftByOrigin(window, point, -1);
 }
 
 BOOL WINAPI ClientToScreen(HWND window, LPPOINT point)
 {
-    if (!point) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    Lock lock(UserMutex());
-    POINT origin;
-    if (!window || !Origin(window, origin)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    point->x += origin.x;
-    point->y += origin.y;
-    return TRUE;
+    return ShiftByOrigin(window, point, 1);
 }
 
 int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)

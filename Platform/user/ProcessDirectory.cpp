@@ -13,6 +13,7 @@
 
 #include "device/Clock.h"
 #include "device/DeviceDirectory.h"
+#include "kernel/FileDescriptor.h"
 #include "kernel/Unicode.h"
 #include "user/ProcessRequests.h"
 #include "user/ProcessServer.h"
@@ -88,11 +89,11 @@ void ProcessDirectory::Register()
 {
     if (lockFile_.Valid() && generation_ == device::Generation())
         return;
-    lockFile_ = FileDescriptor();
+    lockFile_ = kernel::FileDescriptor();
     written_.clear();
     generation_ = device::Generation();
     device::EnsureLayout();
-    FileDescriptor lock(::open(EntryPath(SelfPid(), ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    kernel::FileDescriptor lock(::open(EntryPath(SelfPid(), ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!lock.Valid() || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
         return;
     lockFile_ = std::move(lock);
@@ -136,7 +137,7 @@ void ProcessDirectory::Update(Lock& lock)
 
 bool ProcessDirectory::IsAlive(DWORD pid)
 {
-    FileDescriptor lock(::open(EntryPath(pid, ".lock").c_str(), O_RDWR | O_CLOEXEC));
+    kernel::FileDescriptor lock(::open(EntryPath(pid, ".lock").c_str(), O_RDWR | O_CLOEXEC));
     if (!lock.Valid())
         return false;
     if (::flock(lock.Get(), LOCK_SH | LOCK_NB) == 0)

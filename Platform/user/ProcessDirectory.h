@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel/FileDescriptor.h"
 #include "user/UserLock.h"
 #include "user/Wire.h"
 
@@ -26,7 +27,7 @@ public:
 
 private:
     unsigned generation_ = 0;
-    FileDescriptor lockFile_;
+    kernel::FileDescriptor lockFile_;
     std::string written_;
     HWND foreground_ = nullptr;
     std::int64_t activatedAt_ = 0;

@@ -1,15 +1,14 @@
 #include "user/ProcessServer.h"
 
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "device/DeviceDirectory.h"
+#include "kernel/FileDescriptor.h"
 #include "user/MessageDelivery.h"
 #include "user/RemoteWindows.h"
 #include "user/WindowTable.h"
@@ -29,22 +28,15 @@ bool PeerIsSameUser(int fd)
 
 int BindSocket(DWORD pid)
 {
-    FileDescriptor socketFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    kernel::FileDescriptor socketFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!socketFd.Valid())
         return -1;
     const std::string path = SocketPath(pid);
     ::unlink(path.c_str());
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::string target = path;
-    FileDescriptor directory;
-    if (target.size() >= sizeof address.sun_path) {
-        directory = FileDescriptor(::open(device::RunDirectory().c_str(), O_PATH | O_CLOEXEC));
-        target = "/proc/self/fd/" + std::to_string(directory.Get()) + "/user-" + std::to_string(pid) + ".sock";
-        if (!directory.Valid() || target.size() >= sizeof address.sun_path)
-            return -1;
-    }
-    std::memcpy(address.sun_path, target.c_str(), target.size() + 1);
+    sockaddr_un address;
+    kernel::FileDescriptor directory;
+    if (!SocketAddress(pid, address, directory))
+        return -1;
     if (::bind(socketFd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return -1;
     ::chmod(path.c_str(), 0600);
@@ -53,19 +45,30 @@ int BindSocket(DWORD pid)
     return socketFd.Release();
 }
 
+// A message another process sends or posts: well formed, for a window of
+// this process, and one whose parameters mean the same in both processes.
+// The error that refuses it, or 0.
+DWORD CheckIncoming(std::string_view body, WindowMessage& message)
+{
+    const auto decoded = DecodeWindowMessage(body);
+    if (!decoded)
+        return ERROR_INVALID_PARAMETER;
+    if (!IsLocalHandle(reinterpret_cast<HWND>(decoded->hwnd)))
+        return ERROR_INVALID_WINDOW_HANDLE;
+    if (!CrossesProcesses(decoded->message))
+        return ERROR_MESSAGE_SYNC_ONLY;
+    message = *decoded;
+    return 0;
+}
+
 RequestAnswer ServeSend(std::string_view body)
 {
-    const auto message = DecodeWindowMessage(body);
-    if (!message)
-        return {ERROR_INVALID_PARAMETER, {}};
-    const HWND hwnd = reinterpret_cast<HWND>(message->hwnd);
-    if (!IsLocalHandle(hwnd))
-        return {ERROR_INVALID_WINDOW_HANDLE, {}};
-    if (!CrossesProcesses(message->message))
-        return {ERROR_MESSAGE_SYNC_ONLY, {}};
+    WindowMessage message;
+    if (const DWORD error = CheckIncoming(body, message))
+        return {error, {}};
     bool delivered = false;
-    const LRESULT result = Send(hwnd, message->message, static_cast<WPARAM>(message->wParam),
-        static_cast<LPARAM>(message->lParam), &delivered);
+    const LRESULT result = Send(reinterpret_cast<HWND>(message.hwnd), message.message,
+        static_cast<WPARAM>(message.wParam), static_cast<LPARAM>(message.lParam), &delivered);
     if (!delivered)
         return {ERROR_INVALID_WINDOW_HANDLE, {}};
     return {0, EncodeInt64(result)};
@@ -73,17 +76,12 @@ RequestAnswer ServeSend(std::string_view body)
 
 RequestAnswer ServePost(std::string_view body)
 {
-    const auto message = DecodeWindowMessage(body);
-    if (!message)
-        return {ERROR_INVALID_PARAMETER, {}};
-    const HWND hwnd = reinterpret_cast<HWND>(message->hwnd);
-    if (!IsLocalHandle(hwnd))
-        return {ERROR_INVALID_WINDOW_HANDLE, {}};
-    if (!CrossesProcesses(message->message))
-        return {ERROR_MESSAGE_SYNC_ONLY, {}};
+    WindowMessage message;
+    if (const DWORD error = CheckIncoming(body, message))
+        return {error, {}};
     Lock lock(UserMutex());
-    if (!PostLocked(lock, hwnd, message->message, static_cast<WPARAM>(message->wParam),
-            static_cast<LPARAM>(message->lParam)))
+    if (!PostLocked(lock, reinterpret_cast<HWND>(message.hwnd), message.message,
+            static_cast<WPARAM>(message.wParam), static_cast<LPARAM>(message.lParam)))
         return {ERROR_INVALID_WINDOW_HANDLE, {}};
     return {0, {}};
 }
@@ -123,7 +121,7 @@ void ProcessServer::EnsureRunning()
     Stop();
     generation_ = device::Generation();
     device::EnsureLayout();
-    listen_ = FileDescriptor(BindSocket(static_cast<DWORD>(::getpid())));
+    listen_ = kernel::FileDescriptor(BindSocket(static_cast<DWORD>(::getpid())));
     if (!listen_.Valid())
         return;
     acceptor_ = std::thread(&ProcessServer::AcceptLoop, this, listen_.Get());
@@ -137,7 +135,7 @@ void ProcessServer::Stop()
     ::shutdown(listen_.Get(), SHUT_RDWR);
     if (acceptor_.joinable())
         acceptor_.join();
-    listen_ = FileDescriptor();
+    listen_ = kernel::FileDescriptor();
 }
 
 void ProcessServer::SetHandler(std::uint32_t kind, RequestHandler handler)
@@ -160,7 +158,7 @@ void ProcessServer::AcceptLoop(int listenFd)
 
 void ProcessServer::Serve(int connectionFd)
 {
-    FileDescriptor connection(connectionFd);
+    kernel::FileDescriptor connection(connectionFd);
     if (!PeerIsSameUser(connection.Get()))
         return;
     std::uint32_t kind = 0;
@@ -195,7 +193,7 @@ bool RegisterRequestHandler(std::uint32_t kind, RequestHandler handler)
 
 std::optional<RequestAnswer> SendProcessRequest(DWORD pid, std::uint32_t kind, std::string_view body)
 {
-    FileDescriptor connection(ConnectToProcess(pid));
+    kernel::FileDescriptor connection(ConnectToProcess(pid));
     if (!connection.Valid() || !WriteRequest(connection.Get(), kind, body))
         return std::nullopt;
     RequestAnswer answer;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "kernel/FileDescriptor.h"
 #include "user/ProcessRequests.h"
 #include "user/Wire.h"
 
@@ -30,7 +31,7 @@ private:
 
     std::mutex mutex_;
     unsigned generation_ = 0;
-    FileDescriptor listen_;
+    kernel::FileDescriptor listen_;
     std::thread acceptor_;
     std::map<std::uint32_t, std::shared_ptr<const RequestHandler>> handlers_;
 };

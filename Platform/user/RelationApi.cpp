@@ -25,6 +25,17 @@ std::vector<HWND> Siblings(const WindowTable& table, const Window& window)
     return table.TopLevel();
 }
 
+// Calls back for each window that still exists until the callback says
+// stop. The caller takes the list under the lock and calls this without it,
+// since the callback may use the window functions (and destroy windows).
+void CallEach(const std::vector<HWND>& windows, WNDENUMPROC callback, LPARAM lParam)
+{
+    for (HWND hwnd : windows) {
+        if (IsWindow(hwnd) && !callback(hwnd, lParam))
+            return;
+    }
+}
+
 HWND Relative(const WindowTable& table, const Window& window, UINT relation)
 {
     if (relation == GW_CHILD)
@@ -136,10 +147,7 @@ BOOL WINAPI EnumWindows(WNDENUMPROC callback, LPARAM lParam)
             Lock lock(UserMutex());
             windows = WindowTable::Get().TopLevel();
         }
-        for (HWND hwnd : windows) {
-            if (IsWindow(hwnd) && !callback(hwnd, lParam))
-                break;
-        }
+        CallEach(windows, callback, lParam);
         return TRUE;
     });
 }
@@ -163,10 +171,7 @@ BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam)
                     windows.push_back(member->handle);
             }
         }
-        for (HWND hwnd : windows) {
-            if (IsWindow(hwnd) && !callback(hwnd, lParam))
-                break;
-        }
+        CallEach(windows, callback, lParam);
         return TRUE;
     });
 }

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "kernel/FileDescriptor.h"
 #include "kernel/Unicode.h"
 #include "user/ApiGuard.h"
 #include "user/MessageDelivery.h"
@@ -66,7 +67,7 @@ LRESULT SendToRemoteWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         SetLastError(ERROR_MESSAGE_SYNC_ONLY);
         return 0;
     }
-    FileDescriptor connection(ConnectToProcess(HandleProcessId(hwnd)));
+    kernel::FileDescriptor connection(ConnectToProcess(HandleProcessId(hwnd)));
     const std::string body = EncodeWindowMessage(WindowMessage{HandleValue(hwnd), message,
         static_cast<std::uint64_t>(wParam), static_cast<std::int64_t>(lParam)});
     if (!connection.Valid() || !WriteRequest(connection.Get(), static_cast<std::uint32_t>(RequestKind::SendMessage), body)) {

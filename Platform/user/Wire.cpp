@@ -9,9 +9,12 @@
 #include <cstring>
 
 #include "device/DeviceDirectory.h"
+#include "kernel/FileDescriptor.h"
 
 namespace nimbrel::user {
 namespace {
+
+using kernel::ReadAll;
 
 template <typename T>
 void Append(std::string& out, T value)
@@ -40,21 +43,6 @@ bool WriteAll(int fd, const void* data, std::size_t size)
             return false;
         bytes += written;
         size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-bool ReadAll(int fd, void* data, std::size_t size)
-{
-    auto* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t count = ::read(fd, bytes, size);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        bytes += count;
-        size -= static_cast<std::size_t>(count);
     }
     return true;
 }
@@ -120,26 +108,33 @@ std::string SocketPath(DWORD pid)
     return (device::RunDirectory() / ("user-" + std::to_string(pid) + ".sock")).string();
 }
 
-int ConnectToProcess(DWORD pid)
+bool SocketAddress(DWORD pid, sockaddr_un& address, kernel::FileDescriptor& directory)
 {
-    const std::string path = SocketPath(pid);
-    FileDescriptor socketFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!socketFd.Valid())
-        return -1;
-    sockaddr_un address{};
+    address = sockaddr_un{};
     address.sun_family = AF_UNIX;
-    std::string target = path;
-    FileDescriptor directory;
+    std::string target = SocketPath(pid);
     if (target.size() >= sizeof address.sun_path) {
         // A long device path is reached through the run folder's descriptor.
-        directory = FileDescriptor(::open(device::RunDirectory().c_str(), O_PATH | O_CLOEXEC));
+        directory = kernel::FileDescriptor(::open(device::RunDirectory().c_str(), O_PATH | O_CLOEXEC));
         if (!directory.Valid())
-            return -1;
+            return false;
         target = "/proc/self/fd/" + std::to_string(directory.Get()) + "/user-" + std::to_string(pid) + ".sock";
         if (target.size() >= sizeof address.sun_path)
-            return -1;
+            return false;
     }
     std::memcpy(address.sun_path, target.c_str(), target.size() + 1);
+    return true;
+}
+
+int ConnectToProcess(DWORD pid)
+{
+    kernel::FileDescriptor socketFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socketFd.Valid())
+        return -1;
+    sockaddr_un address;
+    kernel::FileDescriptor directory;
+    if (!SocketAddress(pid, address, directory))
+        return -1;
     if (::connect(socketFd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return -1;
     return socketFd.Release();
@@ -171,29 +166,6 @@ bool ReadAnswer(int fd, std::uint32_t& status, std::string& body)
         return false;
     status = header[1];
     return ReadBody(fd, header[2], body);
-}
-
-FileDescriptor::~FileDescriptor()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = other.Release();
-    }
-    return *this;
-}
-
-int FileDescriptor::Release()
-{
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
 }
 
 }  // namespace nimbrel::user

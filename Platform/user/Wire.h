@@ -5,6 +5,8 @@
 // area serves window messages; other areas add kinds of their own.
 #pragma once
 
+#include <sys/un.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +15,8 @@
 #include "winbase.h"
 #include "wingdi.h"
 #include "winuser.h"
+
+#include "kernel/FileDescriptor.h"
 
 namespace nimbrel::user {
 
@@ -40,6 +44,10 @@ std::optional<std::int64_t> DecodeInt64(std::string_view body);
 
 // The socket of a process of the device, in run/.
 std::string SocketPath(DWORD pid);
+// The address of that socket. A path too long for sun_path is reached
+// through a descriptor of the run folder, which `directory` keeps open until
+// the socket is bound or connected; false when no address fits.
+bool SocketAddress(DWORD pid, sockaddr_un& address, kernel::FileDescriptor& directory);
 
 // Opens a connection to a process's socket; -1 when it serves none (it is
 // not running).
@@ -49,23 +57,5 @@ bool WriteRequest(int fd, std::uint32_t kind, std::string_view body);
 bool ReadRequest(int fd, std::uint32_t& kind, std::string& body);
 bool WriteAnswer(int fd, std::uint32_t status, std::string_view body);
 bool ReadAnswer(int fd, std::uint32_t& status, std::string& body);
-
-// A file descriptor closed at the end of its scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor();
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.Release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    int Release();
-
-private:
-    int fd_;
-};
 
 }  // namespace nimbrel::user

@@ -114,37 +114,15 @@ ULONG CountOf(IMAPIFolder* folder)
 }
 
 // Looks at the screen each time the folder reports a batch.
-class WatchingProgress final : public IMAPIProgress {
+class WatchingProgress final : public TestProgress {
 public:
-    STDMETHODIMP QueryInterface(REFIID, void** object) override
-    {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    WatchingProgress() : TestProgress(1000) {}
     STDMETHODIMP Progress(ULONG, ULONG, ULONG) override
     {
         ++reports;
         shown = shown || FrontProgress() != nullptr;
         return S_OK;
     }
-    STDMETHODIMP GetFlags(ULONG* flags) override
-    {
-        *flags = MAPI_TOP_LEVEL;
-        return S_OK;
-    }
-    STDMETHODIMP GetMax(ULONG* max) override
-    {
-        *max = 1000;
-        return S_OK;
-    }
-    STDMETHODIMP GetMin(ULONG* min) override
-    {
-        *min = 0;
-        return S_OK;
-    }
-    STDMETHODIMP SetLimits(ULONG*, ULONG*, ULONG*) override { return S_OK; }
 
     int reports = 0;
     bool shown = false;

@@ -9,15 +9,9 @@ namespace nimbrel::test {
 namespace {
 
 // Records what the folder reports and can cancel after a number of reports.
-class RecordingProgress final : public IMAPIProgress {
+class RecordingProgress final : public TestProgress {
 public:
-    STDMETHODIMP QueryInterface(REFIID, void** object) override
-    {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    RecordingProgress() : TestProgress(100) {}
     STDMETHODIMP Progress(ULONG value, ULONG count, ULONG total) override
     {
         values.push_back(value);
@@ -25,22 +19,6 @@ public:
         this->total = total;
         return cancelAfter && values.size() >= cancelAfter ? MAPI_E_USER_CANCEL : S_OK;
     }
-    STDMETHODIMP GetFlags(ULONG* flags) override
-    {
-        *flags = MAPI_TOP_LEVEL;
-        return S_OK;
-    }
-    STDMETHODIMP GetMax(ULONG* max) override
-    {
-        *max = 100;
-        return S_OK;
-    }
-    STDMETHODIMP GetMin(ULONG* min) override
-    {
-        *min = 0;
-        return S_OK;
-    }
-    STDMETHODIMP SetLimits(ULONG*, ULONG*, ULONG*) override { return S_OK; }
 
     std::vector<ULONG> values, counts;
     ULONG total = 0;

@@ -15,7 +15,7 @@
 #include "windows.h"
 #include "cemapi.h"
 
-#include "mapi/RefCounted.h"
+#include "mapi/Ref.h"
 #include "support/TempDevice.h"
 
 namespace nimbrel::test {
@@ -77,6 +77,41 @@ enum class Kind { Inbox = 0, Sent = 1, Drafts = 2 };
 std::int64_t UtcTicks(int year, int month, int day, int hour, int minute, int second);
 FILETIME FileTimeOfTicks(std::int64_t ticks);
 std::int64_t TicksOfFileTime(const FILETIME& time);
+
+// A progress object for EmptyFolder that lives on the suite's stack: it
+// offers no other interface, counts no references and asks for top-level
+// reports over 0..max. Each suite says what a report does.
+class TestProgress : public IMAPIProgress {
+public:
+    explicit TestProgress(ULONG max) : max_(max) {}
+
+    STDMETHODIMP QueryInterface(REFIID, void** object) override
+    {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP GetFlags(ULONG* flags) override
+    {
+        *flags = MAPI_TOP_LEVEL;
+        return S_OK;
+    }
+    STDMETHODIMP GetMax(ULONG* max) override
+    {
+        *max = max_;
+        return S_OK;
+    }
+    STDMETHODIMP GetMin(ULONG* min) override
+    {
+        *min = 0;
+        return S_OK;
+    }
+    STDMETHODIMP SetLimits(ULONG*, ULONG*, ULONG*) override { return S_OK; }
+
+private:
+    ULONG max_;
+};
 
 // A session on the "SMS" store opened as the program opens it; result holds
 // the first failure.

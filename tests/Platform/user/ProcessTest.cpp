@@ -2,15 +2,18 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "windows.h"
 
 #include "ScriptedWindow.h"
+#include "device/DeviceDirectory.h"
 #include "support/TempDevice.h"
 #include "user/ProcessRequests.h"
 
@@ -171,6 +174,23 @@ TEST_F(ProcessTest, OtherAreasAddRequestKinds)
     const auto unknown = user::SendProcessRequest(static_cast<DWORD>(getpid()), 0x999, "");
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->status, DWORD(ERROR_NOT_SUPPORTED));
+}
+
+TEST_F(ProcessTest, RequestsReachAProcessOfADeviceWithALongPath)
+{
+    // Too long for a socket address: the socket is reached through a
+    // descriptor of the run folder, by the server and the client alike.
+    const std::filesystem::path deep = device_.Path() / std::string(120, 'd');
+    std::filesystem::create_directories(deep);
+    device::SetDirectory(deep);
+    ASSERT_GE((deep / "run").string().size(), sizeof(sockaddr_un{}.sun_path));
+    ASSERT_TRUE(user::RegisterRequestHandler(0x1235, [](std::string_view body) {
+        return user::RequestAnswer{0, "far:" + std::string(body)};
+    }));
+    user::ServeProcessRequests();
+    const auto answer = user::SendProcessRequest(static_cast<DWORD>(getpid()), 0x1235, "hello");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, "far:hello");
 }
 
 }  // namespace
