@@ -129,15 +129,15 @@ TEST_P(AutoExitTest, ClosesOnlyAfterASuccessfulFeatureThatAllowsIt)
 }
 
 // The features whose dialogs are not written yet report E_NOTIMPL, which a
-// failed feature is: the program stays open.
+// failed feature is: the program stays open. The backup feature's own suite
+// (tests/Exe/backup) covers its AutoExit.
 INSTANTIATE_TEST_SUITE_P(Features, AutoExitTest,
     ::testing::Values(AutoExitCase{"own number with AutoExit", 0, 1, true, {"+15550001111"}},
         AutoExitCase{"own number without AutoExit", 0, 0, false, {"+15550001111"}},
         AutoExitCase{"groups not written yet", 1, 1, false, {}},
         AutoExitCase{"missed calls not written yet", 2, 1, false, {}},
         AutoExitCase{"scheduled texts not written yet", 3, 1, false, {}},
-        AutoExitCase{"statistics not written yet", 4, 1, false, {}},
-        AutoExitCase{"backup not written yet", 5, 1, false, {}}),
+        AutoExitCase{"statistics not written yet", 4, 1, false, {}}),
     NameOfCase());
 
 struct MissingNumberCase {
