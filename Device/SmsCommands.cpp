@@ -1,7 +1,8 @@
-// sms receive|add|list|sent|generate: the phone network around the message
-// store. `receive` is a text arriving from the network; `add` puts a text
-// into a folder as if it had always been there; `list` and `sent` show the
-// store and the transport's log; `generate` fills the store quickly.
+// sms receive|add|list|sent|generate|delete: the phone network around the
+// message store. `receive` is a text arriving from the network; `add` puts a
+// text into a folder as if it had always been there; `list` and `sent` show
+// the store and the transport's log; `generate` fills the store quickly;
+// `delete` removes texts as the user does in the messaging application.
 #include <charconv>
 #include <iostream>
 #include <optional>
@@ -235,6 +236,28 @@ void AddSmsCommands(CLI::App& app)
     auto* sent = sms->add_subcommand("sent", "the texts the transport sent, oldest first");
     sent->add_flag("--json", *sentJson, "print JSON");
     sent->callback([sentJson] { ListSent(*sentJson); });
+
+    auto deleteFolder = std::make_shared<std::string>();
+    auto deleteIds = std::make_shared<std::vector<std::int64_t>>();
+    auto* remove = sms->add_subcommand("delete", "delete texts: every text of a folder, or the texts with these ids");
+    remove->add_option("--folder", *deleteFolder, "inbox, sent or drafts");
+    remove->add_option("--id", *deleteIds, "the id of a text (as sms list shows it); may be repeated");
+    remove->callback([deleteFolder, deleteIds] {
+        if (deleteFolder->empty() == deleteIds->empty())
+            throw CommandError("sms delete: give either --folder or --id");
+        std::vector<std::int64_t> ids = *deleteIds;
+        if (!deleteFolder->empty()) {
+            for (const auto& message : mapi::ListTextMessages(ParseFolder(*deleteFolder, "sms delete")))
+                ids.push_back(message.id);
+        }
+        int deleted = 0;
+        for (const auto id : ids) {
+            if (!mapi::DeleteTextMessage(id))
+                throw CommandError("sms delete: no text has the id " + std::to_string(id));
+            ++deleted;
+        }
+        std::cout << deleted << " texts deleted\n";
+    });
 
     auto count = std::make_shared<std::string>();
     auto days = std::make_shared<std::string>("30");

@@ -129,6 +129,9 @@
 // Backup, restore and export: the runs.
 #define IDS_ERR_OPERATION           288
 #define IDS_ERR_EMPTY_BACKUP        291
+// A restore that left the folders incomplete.
+#define IDS_RESTORE_STOPPED         289   // format: texts handled, texts saved (%d %d)
+#define IDS_RESTORE_INCOMPLETE      290   // format: texts not restored (%d)
 #define IDS_FOLDER_INBOX            297
 #define IDS_FOLDER_SENT             298
 #define IDS_STATUS_EMPTYING         299

@@ -132,4 +132,13 @@ std::vector<TextMessage> ListTextMessages(std::optional<FolderRole> folder)
     return messages;
 }
 
+bool DeleteTextMessage(std::int64_t id)
+{
+    EnsureStoreSchema();
+    Query remove("DELETE FROM mapi_message WHERE id = ?1 AND folder IN (SELECT id FROM mapi_folder WHERE store = ?2)");
+    remove->Bind(1, id).Bind(2, static_cast<std::int64_t>(SmsStoreId));
+    remove->Run();
+    return device::Changes() > 0;
+}
+
 }  // namespace nimbrel::mapi

@@ -56,4 +56,8 @@ std::int64_t ReceiveText(std::u16string_view number, std::u16string_view text, s
 // The texts of one folder, or of every folder, newest first.
 std::vector<TextMessage> ListTextMessages(std::optional<FolderRole> folder);
 
+// Deletes a text of the SMS store, as the user does in the messaging
+// application; false when the store has no message with that id.
+bool DeleteTextMessage(std::int64_t id);
+
 }  // namespace nimbrel::mapi

@@ -152,7 +152,7 @@ const std::map<int, std::string> kFormats = {
     {IDS_TIME_TOMORROW, "s"},      {IDS_TIME_WEEKDAY, "ss"},      {IDS_TIME_DATE, "ss"},
     {IDS_STAT_RANGE_VALUE, "ssd"}, {IDS_STAT_TOP_VALUE, "sd"},    {IDS_ERR_TOO_MANY, "d"},
     {IDS_ERR_TOO_CLOSE, "d"},      {IDS_STAT_COUNT, "d"},         {IDS_STAT_ONE_PERCENT, "dd"},
-    {IDS_STAT_COUNT_PERCENT, "dd"},
+    {IDS_STAT_COUNT_PERCENT, "dd"}, {IDS_RESTORE_STOPPED, "dd"},  {IDS_RESTORE_INCOMPLETE, "d"},
 };
 
 // Texts that end up where the program keeps a bounded copy.

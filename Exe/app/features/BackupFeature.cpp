@@ -1,5 +1,7 @@
 #include "app/features/BackupFeature.h"
 
+#include "app/framework/ModalDialog.h"
+#include "backup/BackupMenuDialog.h"
 #include "resources/resource.h"
 
 BackupFeature::BackupFeature() : FeatureItem(IDI_FEATURE_BACKUP, IDS_FEATURE_BACKUP, IDS_FEATURE_BACKUP_DESC, true)
@@ -8,9 +10,9 @@ BackupFeature::BackupFeature() : FeatureItem(IDI_FEATURE_BACKUP, IDS_FEATURE_BAC
 
 HRESULT BackupFeature::Run(HWND owner)
 {
-    // FIXME: the backup dialog (template 612) is not written yet. It runs
-    // here, owned by `owner`; until then the feature does nothing and says
-    // so, which leaves the program open.
-    (void)owner;
-    return E_NOTIMPL;
+    // The dialog tells the user what happened; with AutoExit the program
+    // closes after the backup dialog however it ended.
+    BackupMenuDialog dialog;
+    RunModalDialog(owner, IDD_BACKUP, dialog);
+    return S_OK;
 }

@@ -128,14 +128,12 @@ TEST_P(AutoExitTest, ClosesOnlyAfterASuccessfulFeatureThatAllowsIt)
     }
 }
 
-// The features whose dialogs are not written yet report E_NOTIMPL, which a
-// failed feature is: the program stays open. The features that are written
-// have their own suites (tests/Exe/contacts, missedcall, scheduler,
-// statistics).
+// The own-number feature here; every other feature's AutoExit is checked by
+// its own suite (tests/Exe/contacts, missedcall, scheduler, statistics,
+// backup).
 INSTANTIATE_TEST_SUITE_P(Features, AutoExitTest,
     ::testing::Values(AutoExitCase{"own number with AutoExit", 0, 1, true, {"+15550001111"}},
-        AutoExitCase{"own number without AutoExit", 0, 0, false, {"+15550001111"}},
-        AutoExitCase{"backup not written yet", 5, 1, false, {}}),
+        AutoExitCase{"own number without AutoExit", 0, 0, false, {"+15550001111"}}),
     NameOfCase());
 
 struct MissingNumberCase {

@@ -210,5 +210,20 @@ TEST_F(SmsCommands, RequestsListWhatWasAskedOfTheComposer)
     EXPECT_EQ(requests[0]["fields"]["pszAccount"], "SMS");
 }
 
+TEST_F(SmsCommands, DeleteRemovesAFoldersTextsOrTheGivenOnesOnly)
+{
+    for (const char* folder : {"inbox", "inbox", "sent"})
+        ASSERT_EQ(RunProgram("nimbrel-device", {"sms", "add", "--folder", folder, "--number", "+1555", "--text", "t"}), 0);
+    ASSERT_EQ(Json({"sms", "list", "--json"}).size(), 3u);
+    EXPECT_EQ(RunProgram("nimbrel-device", {"sms", "delete", "--id", "999999"}), 1) << "an unknown id is an error";
+    EXPECT_EQ(RunProgram("nimbrel-device", {"sms", "delete"}), 1) << "nothing named";
+    ASSERT_EQ(RunProgram("nimbrel-device", {"sms", "delete", "--folder", "inbox"}), 0);
+    const auto after = Json({"sms", "list", "--json"});
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0]["folder"], "sent");
+    ASSERT_EQ(RunProgram("nimbrel-device", {"sms", "delete", "--id", std::to_string(after[0]["id"].get<std::int64_t>())}), 0);
+    EXPECT_TRUE(Json({"sms", "list", "--json"}).empty());
+}
+
 }  // namespace
 }  // namespace nimbrel::test
