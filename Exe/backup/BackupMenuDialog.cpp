@@ -12,6 +12,7 @@
 #include "app/WindowMessages.h"
 #include "app/framework/ControlLayout.h"
 #include "app/framework/DialogSetup.h"
+#include "app/framework/ListOwnerMessages.h"
 #include "app/framework/ModalDialog.h"
 #include "app/framework/PlatformType.h"
 #include "backup/BackupJob.h"
@@ -45,6 +46,8 @@ LRESULT BackupMenuDialog::ProcessMessage(HWND window, UINT message, WPARAM wPara
     const LRESULT unhandled = DialogBase::ProcessMessage(window, message, wParam, lParam, handled);
     const bool baseHandled = handled;
     handled = true;
+    if (LRESULT result = 0; HandleListOwnerMessage(list_, IDC_LIST, message, wParam, lParam, result))
+        return result;
     switch (message) {
     case WM_INITDIALOG:
         OnInitDialog();
@@ -57,27 +60,6 @@ LRESULT BackupMenuDialog::ProcessMessage(HWND window, UINT message, WPARAM wPara
     case WM_SIZE:
         OnSize();
         return 0;
-    case WM_SETFOCUS:
-        if (list_.ListWindow)
-            SetFocus(list_.ListWindow);
-        return 0;
-    case WM_DRAWITEM:
-        if (wParam != IDC_LIST)
-            break;
-        list_.DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_MEASUREITEM:
-        if (wParam != IDC_LIST)
-            break;
-        list_.MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_NOTIFY: {
-        const auto* notification = reinterpret_cast<const NMHDR*>(lParam);
-        if (!notification || notification->idFrom != IDC_LIST)
-            break;
-        list_.HandleNotify(notification);
-        return 0;
-    }
     case BackupItemMessage:
         OnItemMessage(wParam);
         return 0;

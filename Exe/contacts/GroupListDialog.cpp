@@ -4,6 +4,7 @@
 #include "app/WindowMessages.h"
 #include "app/framework/ControlLayout.h"
 #include "app/framework/DialogSetup.h"
+#include "app/framework/ListOwnerMessages.h"
 #include "app/framework/PlatformType.h"
 #include "resources/resource.h"
 
@@ -16,6 +17,8 @@ LRESULT GroupListDialog::ProcessMessage(HWND window, UINT message, WPARAM wParam
     const LRESULT unhandled = DialogBase::ProcessMessage(window, message, wParam, lParam, handled);
     const bool baseHandled = handled;
     handled = true;
+    if (LRESULT result = 0; HandleListOwnerMessage(groups_, IDC_LIST, message, wParam, lParam, result))
+        return result;
     switch (message) {
     case WM_INITDIALOG:
         OnInitDialog();
@@ -33,21 +36,6 @@ LRESULT GroupListDialog::ProcessMessage(HWND window, UINT message, WPARAM wParam
     case WM_SIZE:
         OnSize();
         return 0;
-    case WM_SETFOCUS:
-        SetFocus(groups_.ListWindow);
-        return 0;
-    case WM_NOTIFY:
-        if (OnNotify(reinterpret_cast<const NMHDR*>(lParam)))
-            return 0;
-        break;
-    case WM_DRAWITEM:
-        if (OnDrawItem(wParam, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
-            return TRUE;
-        break;
-    case WM_MEASUREITEM:
-        if (OnMeasureItem(wParam, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)))
-            return TRUE;
-        break;
     case WM_DESTROY:
         OnDestroy();
         return 0;
@@ -157,30 +145,6 @@ void GroupListDialog::OnSize()
 {
     if (groups_.ListWindow)
         LayoutControl(Window, IDC_LIST, LayoutMode::Fill);
-}
-
-bool GroupListDialog::OnDrawItem(WPARAM controlId, const DRAWITEMSTRUCT* request)
-{
-    if (controlId != IDC_LIST)
-        return false;
-    groups_.DrawItem(request);
-    return true;
-}
-
-bool GroupListDialog::OnMeasureItem(WPARAM controlId, MEASUREITEMSTRUCT* request)
-{
-    if (controlId != IDC_LIST)
-        return false;
-    groups_.MeasureItem(request);
-    return true;
-}
-
-bool GroupListDialog::OnNotify(const NMHDR* notification)
-{
-    if (!notification || notification->idFrom != IDC_LIST)
-        return false;
-    groups_.HandleNotify(notification);
-    return true;
 }
 
 void GroupListDialog::OnDestroy()

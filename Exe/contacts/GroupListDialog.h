@@ -26,10 +26,6 @@ private:
     HRESULT OnEditGroup();
     HRESULT OnDeleteGroup();
     void OnSize();
-    // False for requests that are not the list's.
-    bool OnDrawItem(WPARAM controlId, const DRAWITEMSTRUCT* request);
-    bool OnMeasureItem(WPARAM controlId, MEASUREITEMSTRUCT* request);
-    bool OnNotify(const NMHDR* notification);
     void OnDestroy();
 
     HWND menuBar_ = nullptr;

@@ -7,6 +7,7 @@
 #include "app/WindowMessages.h"
 #include "app/framework/ControlLayout.h"
 #include "app/framework/DialogSetup.h"
+#include "app/framework/ListOwnerMessages.h"
 #include "app/framework/ModalDialog.h"
 #include "app/framework/PlatformType.h"
 #include "app/framework/WaitCursor.h"
@@ -38,6 +39,8 @@ LRESULT ScheduledListDialog::ProcessMessage(HWND window, UINT message, WPARAM wP
     const LRESULT unhandled = DialogBase::ProcessMessage(window, message, wParam, lParam, handled);
     const bool baseHandled = handled;
     handled = true;
+    if (LRESULT result = 0; HandleListOwnerMessage(listView_, IDC_LIST, message, wParam, lParam, result))
+        return result;
     switch (message) {
     case WM_INITDIALOG:
         OnInitDialog();
@@ -56,24 +59,6 @@ LRESULT ScheduledListDialog::ProcessMessage(HWND window, UINT message, WPARAM wP
         return 0;
     case WM_SIZE:
         OnSize();
-        return 0;
-    case WM_SETFOCUS:
-        SetFocus(listView_.ListWindow);
-        return 0;
-    case WM_DRAWITEM:
-        if (wParam != IDC_LIST)
-            break;
-        listView_.DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_MEASUREITEM:
-        if (wParam != IDC_LIST)
-            break;
-        listView_.MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_NOTIFY:
-        if (!lParam || reinterpret_cast<const NMHDR*>(lParam)->idFrom != IDC_LIST)
-            break;
-        listView_.HandleNotify(reinterpret_cast<const NMHDR*>(lParam));
         return 0;
     case WM_DESTROY:
         OnDestroy();

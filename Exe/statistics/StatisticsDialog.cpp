@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/framework/ControlLayout.h"
 #include "app/framework/DialogSetup.h"
+#include "app/framework/ListOwnerMessages.h"
 #include "app/framework/ModalDialog.h"
 #include "app/framework/PlatformType.h"
 #include "resources/resource.h"
@@ -18,6 +19,8 @@ LRESULT StatisticsDialog::ProcessMessage(HWND window, UINT message, WPARAM wPara
     const LRESULT unhandled = DialogBase::ProcessMessage(window, message, wParam, lParam, handled);
     const bool baseHandled = handled;
     handled = true;
+    if (LRESULT result = 0; HandleListOwnerMessage(list_, IDC_LIST, message, wParam, lParam, result))
+        return result;
     switch (message) {
     case WM_INITDIALOG:
         OnInitDialog();
@@ -31,24 +34,6 @@ LRESULT StatisticsDialog::ProcessMessage(HWND window, UINT message, WPARAM wPara
         return 0;
     case WM_SIZE:
         OnSize();
-        return 0;
-    case WM_SETFOCUS:
-        if (list_.ListWindow)
-            SetFocus(list_.ListWindow);
-        return 0;
-    case WM_DRAWITEM:
-        if (wParam != IDC_LIST)
-            break;
-        list_.DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_MEASUREITEM:
-        if (wParam != IDC_LIST)
-            break;
-        list_.MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_NOTIFY:
-        if (!OnNotify(reinterpret_cast<const NMHDR*>(lParam)))
-            break;
         return 0;
     case WM_DESTROY:
         OnDestroy();
@@ -143,14 +128,6 @@ void StatisticsDialog::OnSize()
 {
     if (list_.ListWindow)
         LayoutControl(Window, IDC_LIST, LayoutMode::Fill);
-}
-
-bool StatisticsDialog::OnNotify(const NMHDR* notification)
-{
-    if (!notification || notification->idFrom != IDC_LIST)
-        return false;
-    list_.HandleNotify(notification);
-    return true;
 }
 
 void StatisticsDialog::OnDestroy()

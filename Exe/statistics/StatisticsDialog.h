@@ -26,7 +26,6 @@ private:
     void OnOk();
     void OnInitMenuPopup(HMENU menu);
     void OnSize();
-    bool OnNotify(const NMHDR* notification);
     void OnDestroy();
     void SwitchFolder(SmsFolder folder);
 
