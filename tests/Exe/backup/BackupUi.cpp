@@ -78,8 +78,15 @@ void BackupUi::OnIdle()
     const HWND front = GetForegroundWindow();
     if (!front || !IsWindowVisible(front))
         return;
+    // Only the thread of the window in front acts on it: reading another
+    // thread's window waits for that thread, which may itself be waiting
+    // here for the lock.
+    if (GetWindowThreadProcessId(front, nullptr) != GetCurrentThreadId())
+        return;
     const WORD shown = TemplateOf(front);
     if (shown == controls::kMessageBoxTemplateId) {
+        const std::u16string caption = TextOf(front);
+        const std::u16string text = TextOf(GetDlgItem(front, BoxTextId));
         UINT key = VK_RETURN;
         {
             std::lock_guard lock(mutex_);
@@ -88,8 +95,8 @@ void BackupUi::OnIdle()
                 return;
             answered_ = front;
             if (boxes_.empty())
-                caption_ = TextOf(front);
-            boxes_.push_back(TextOf(GetDlgItem(front, BoxTextId)));
+                caption_ = caption;
+            boxes_.push_back(text);
             if (!answers_.empty()) {
                 key = answers_.front();
                 answers_.pop_front();
