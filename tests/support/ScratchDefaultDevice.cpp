@@ -1,10 +1,12 @@
 // Keeps every test process off the user's own device. The program's static
 // objects read the device while they are constructed (the settings ask the
 // shell for its capabilities, the screen scale reads the screen), which is
-// before main and before any TempDevice; a test process started without
-// $NIMBREL_DEVICE (test discovery, a plain run of the binary) would open,
-// and create, the default device in the user's home. Such a process gets a
-// scratch device of its own instead, removed when the process ends.
+// before main and before any TempDevice; a test process (test discovery
+// during the build, a ctest run, a plain run of the binary) would open, and
+// create, the device that $NIMBREL_DEVICE names in the user's shell, or the
+// default device in the user's home. Every test process gets a scratch device
+// of its own instead, removed when the process ends; each test then makes its
+// own with TempDevice.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,8 +20,6 @@ class ScratchDefaultDevice {
 public:
     ScratchDefaultDevice()
     {
-        if (const char* chosen = std::getenv("NIMBREL_DEVICE"); chosen && *chosen)
-            return;
         std::error_code error;
         std::string pattern = (std::filesystem::temp_directory_path(error) / "nimbrel-scratch-XXXXXX").string();
         if (error || !mkdtemp(pattern.data()))
