@@ -13,7 +13,7 @@ constexpr int NumberCapacity = 256;
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(::Settings& settings) : MenuBarDialog(IDR_MENUBAR_OKCANCEL), settings_(settings)
+SettingsDialog::SettingsDialog(::Settings& settings) : MenuBarDialog(IDR_MENUBAR_OKCANCEL, true), settings_(settings)
 {
 }
 

@@ -10,7 +10,7 @@
 #include "resources/resource.h"
 
 TextEntryDialog::TextEntryDialog(UINT promptId, bool numeric, LPCWSTR initialText)
-    : MenuBarDialog(IDR_MENUBAR_OKCANCEL), promptId_(promptId), numeric_(numeric)
+    : MenuBarDialog(IDR_MENUBAR_OKCANCEL, true), promptId_(promptId), numeric_(numeric)
 {
     // A longer text is cut to what the buffer holds.
     if (initialText)

@@ -11,7 +11,6 @@
 #include "app/UtilityLibrary.h"
 #include "app/WindowMessages.h"
 #include "app/framework/ControlLayout.h"
-#include "app/framework/DialogSetup.h"
 #include "app/framework/ListOwnerMessages.h"
 #include "app/framework/ModalDialog.h"
 #include "app/framework/PlatformType.h"
@@ -37,37 +36,20 @@ bool AsksPathAsText(const OSVERSIONINFOW& version)
 
 }  // namespace
 
-BackupMenuDialog::BackupMenuDialog() = default;
+BackupMenuDialog::BackupMenuDialog() : MenuBarDialog(IDR_MENUBAR_LIST, false) {}
 
 BackupMenuDialog::~BackupMenuDialog() = default;
 
 LRESULT BackupMenuDialog::ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
 {
-    const LRESULT unhandled = DialogBase::ProcessMessage(window, message, wParam, lParam, handled);
+    const LRESULT unhandled = MenuBarDialog::ProcessMessage(window, message, wParam, lParam, handled);
     const bool baseHandled = handled;
     handled = true;
     if (LRESULT result = 0; HandleListOwnerMessage(list_, IDC_LIST, message, wParam, lParam, result))
         return result;
-    switch (message) {
-    case WM_INITDIALOG:
-        OnInitDialog();
-        // The focus is on the list.
-        return FALSE;
-    case WM_COMMAND:
-        if (OnCommand(wParam))
-            return 0;
-        break;
-    case WM_SIZE:
-        OnSize();
-        return 0;
-    case BackupItemMessage:
+    if (message == BackupItemMessage) {
         OnItemMessage(wParam);
         return 0;
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
-    default:
-        break;
     }
     handled = baseHandled;
     return unhandled;
@@ -75,9 +57,7 @@ LRESULT BackupMenuDialog::ProcessMessage(HWND window, UINT message, WPARAM wPara
 
 void BackupMenuDialog::OnInitDialog()
 {
-    MakeFullScreen(Window);
-    if (FAILED(CreateMenuBar(Window, App.ResourceLibrary, IDR_MENUBAR_LIST, &menuBar_, false)) ||
-        FAILED(list_.CreateListControl(Window, IDC_LIST, 0)) || FAILED(list_.FillList())) {
+    if (FAILED(list_.CreateListControl(Window, IDC_LIST, 0)) || FAILED(list_.FillList())) {
         EndDialog(Window, IDCANCEL);
         return;
     }
@@ -116,14 +96,6 @@ void BackupMenuDialog::OnSize()
 {
     if (list_.ListWindow)
         LayoutControl(Window, IDC_LIST, LayoutMode::Fill);
-}
-
-void BackupMenuDialog::OnDestroy()
-{
-    if (!menuBar_)
-        return;
-    DestroyWindow(menuBar_);
-    menuBar_ = nullptr;
 }
 
 void BackupMenuDialog::RunOperation(BackupOperation operation)

@@ -6,12 +6,12 @@
 // are the starting values of the next.
 #pragma once
 
-#include "app/framework/DialogBase.h"
+#include "app/framework/MenuBarDialog.h"
 #include "backup/BackupMenuList.h"
 #include "backup/BackupOptions.h"
 #include "windows.h"
 
-class BackupMenuDialog : public DialogBase {
+class BackupMenuDialog : public MenuBarDialog {
 public:
     // Characters of the file path, the terminator included.
     static constexpr UINT PathCapacity = MAX_PATH;
@@ -34,13 +34,11 @@ public:
     const BackupOptions& Options() const { return options_; }
 
 private:
-    void OnInitDialog();
-    bool OnCommand(WPARAM wParam);
-    void OnSize();
-    void OnDestroy();
+    void OnInitDialog() override;
+    bool OnCommand(WPARAM wParam) override;
+    void OnSize() override;
     void OnItemMessage(WPARAM index);
 
-    HWND menuBar_ = nullptr;
     BackupMenuList list_;
     BackupOptions options_;
 };

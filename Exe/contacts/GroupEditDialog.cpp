@@ -14,7 +14,7 @@ constexpr int NameCapacity = ContactGroup::NameLength + 1;
 
 }  // namespace
 
-GroupEditDialog::GroupEditDialog(ContactGroup* group) : MenuBarDialog(IDR_MENUBAR_GROUP_EDIT), group_(group)
+GroupEditDialog::GroupEditDialog(ContactGroup* group) : MenuBarDialog(IDR_MENUBAR_GROUP_EDIT, true), group_(group)
 {
 }
 

@@ -10,7 +10,7 @@
 #include "resources/resource.h"
 
 MissedCallOptionsDialog::MissedCallOptionsDialog(::Settings& settings)
-    : MenuBarDialog(IDR_MENUBAR_OKCANCEL), settings_(settings)
+    : MenuBarDialog(IDR_MENUBAR_OKCANCEL, true), settings_(settings)
 {
 }
 

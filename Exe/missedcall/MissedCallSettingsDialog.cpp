@@ -17,7 +17,7 @@ constexpr COLORREF CounterColor = RGB(0, 0, 255);
 }  // namespace
 
 MissedCallSettingsDialog::MissedCallSettingsDialog(::Settings& settings)
-    : MenuBarDialog(IDR_MENUBAR_MISSEDCALLS), settings_(settings)
+    : MenuBarDialog(IDR_MENUBAR_MISSEDCALLS, true), settings_(settings)
 {
     activateInfo_.cbSize = sizeof(activateInfo_);
 }

@@ -29,7 +29,8 @@ bool ShowDate(HWND dialog, int pickerId, const DateTime& moment)
 
 }  // namespace
 
-DateRangeDialog::DateRangeDialog(const DateTime& from, const DateTime& to) : from_(from), to_(to)
+DateRangeDialog::DateRangeDialog(const DateTime& from, const DateTime& to)
+    : MenuBarDialog(IDR_MENUBAR_OKCANCEL, false), from_(from), to_(to)
 {
 }
 
@@ -37,40 +38,16 @@ DateRangeDialog::~DateRangeDialog() = default;
 
 LRESULT DateRangeDialog::ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
 {
-    const LRESULT unhandled = DialogBase::ProcessMessage(window, message, wParam, lParam, handled);
-    const bool baseHandled = handled;
+    const LRESULT unhandled = MenuBarDialog::ProcessMessage(window, message, wParam, lParam, handled);
+    if (message != WM_NOTIFY)
+        return unhandled;
+    OnNotify(reinterpret_cast<const NMHDR*>(lParam));
     handled = true;
-    switch (message) {
-    case WM_INITDIALOG:
-        OnInitDialog();
-        return 0;
-    case WM_COMMAND:
-        if (OnCommand(wParam))
-            return 0;
-        break;
-    case WM_NOTIFY:
-        OnNotify(reinterpret_cast<const NMHDR*>(lParam));
-        return 0;
-    case WM_SIZE:
-        OnSize();
-        return 0;
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
-    default:
-        break;
-    }
-    handled = baseHandled;
-    return unhandled;
+    return 0;
 }
 
 void DateRangeDialog::OnInitDialog()
 {
-    MakeFullScreen(Window);
-    if (FAILED(CreateMenuBar(Window, App.ResourceLibrary, IDR_MENUBAR_OKCANCEL, &menuBar_, false))) {
-        EndDialog(Window, IDCANCEL);
-        return;
-    }
     SetControlsFont(Window, App.MainWindow.Settings.BoldFont.get(), {IDC_LABEL1, IDC_LABEL2});
     if (!ShowDate(Window, IDC_RANGE_START, from_) || !ShowDate(Window, IDC_RANGE_END, to_))
         EndDialog(Window, IDCANCEL);
@@ -135,10 +112,3 @@ void DateRangeDialog::OnSize()
     StretchAcross(Window, {IDC_LABEL1, IDC_LABEL2, IDC_RANGE_START, IDC_RANGE_END});
 }
 
-void DateRangeDialog::OnDestroy()
-{
-    if (!menuBar_)
-        return;
-    DestroyWindow(menuBar_);
-    menuBar_ = nullptr;
-}

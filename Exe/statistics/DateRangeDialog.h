@@ -4,10 +4,10 @@
 #pragma once
 
 #include "app/DateTime.h"
-#include "app/framework/DialogBase.h"
+#include "app/framework/MenuBarDialog.h"
 #include "windows.h"
 
-class DateRangeDialog : public DialogBase {
+class DateRangeDialog : public MenuBarDialog {
 public:
     // The pickers start at the dates of the two bounds.
     DateRangeDialog(const DateTime& from, const DateTime& to);
@@ -20,11 +20,10 @@ public:
     const DateTime& End() const { return to_; }
 
 private:
-    void OnInitDialog();
-    bool OnCommand(WPARAM wParam);
+    void OnInitDialog() override;
+    bool OnCommand(WPARAM wParam) override;
     void OnNotify(const NMHDR* notification);
-    void OnSize();
-    void OnDestroy();
+    void OnSize() override;
     void OnOk();
     // The pickers' dates as a range; false when a picker has no valid date
     // or the end does not lie after the start.
@@ -33,5 +32,4 @@ private:
 
     DateTime from_;
     DateTime to_;
-    HWND menuBar_ = nullptr;
 };

@@ -1,13 +1,12 @@
 #include "statistics/StatisticsDetailDialog.h"
 
-#include "app/AppGlobals.h"
 #include "app/framework/ControlLayout.h"
-#include "app/framework/DialogSetup.h"
 #include "app/framework/ListOwnerMessages.h"
 #include "resources/resource.h"
 
 StatisticsDetailDialog::StatisticsDetailDialog(const MessageStatistics& statistics, DetailMode mode)
-    : statistics_(statistics), mode_(mode), list_(mode == DetailMode::Contacts)
+    : MenuBarDialog(IDR_MENUBAR_LIST, false), statistics_(statistics), mode_(mode),
+      list_(mode == DetailMode::Contacts)
 {
 }
 
@@ -16,37 +15,18 @@ StatisticsDetailDialog::~StatisticsDetailDialog() = default;
 LRESULT StatisticsDetailDialog::ProcessMessage(
     HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
 {
-    const LRESULT unhandled = DialogBase::ProcessMessage(window, message, wParam, lParam, handled);
+    const LRESULT unhandled = MenuBarDialog::ProcessMessage(window, message, wParam, lParam, handled);
     const bool baseHandled = handled;
     handled = true;
     if (LRESULT result = 0; HandleListOwnerMessage(list_, IDC_LIST, message, wParam, lParam, result))
         return result;
-    switch (message) {
-    case WM_INITDIALOG:
-        OnInitDialog();
-        return 0;
-    case WM_COMMAND:
-        if (OnCommand(wParam))
-            return 0;
-        break;
-    case WM_SIZE:
-        OnSize();
-        return 0;
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
-    default:
-        break;
-    }
     handled = baseHandled;
     return unhandled;
 }
 
 void StatisticsDetailDialog::OnInitDialog()
 {
-    MakeFullScreen(Window);
-    if (FAILED(CreateMenuBar(Window, App.ResourceLibrary, IDR_MENUBAR_LIST, &menuBar_, false)) ||
-        FAILED(list_.CreateListControl(Window, IDC_LIST, 0)) ||
+    if (FAILED(list_.CreateListControl(Window, IDC_LIST, 0)) ||
         FAILED(list_.Fill(statistics_.Table(static_cast<DWORD>(mode_)), statistics_.Total()))) {
         EndDialog(Window, IDCANCEL);
         return;
@@ -75,10 +55,3 @@ void StatisticsDetailDialog::OnSize()
         LayoutControl(Window, IDC_LIST, LayoutMode::Fill);
 }
 
-void StatisticsDetailDialog::OnDestroy()
-{
-    if (!menuBar_)
-        return;
-    DestroyWindow(menuBar_);
-    menuBar_ = nullptr;
-}

@@ -2,12 +2,12 @@
 // sorted by count. It shows only when there is something to list.
 #pragma once
 
-#include "app/framework/DialogBase.h"
+#include "app/framework/MenuBarDialog.h"
 #include "statistics/MessageStatistics.h"
 #include "statistics/StatisticsDetailList.h"
 #include "windows.h"
 
-class StatisticsDetailDialog : public DialogBase {
+class StatisticsDetailDialog : public MenuBarDialog {
 public:
     // The statistics outlive the dialog, which only reads them.
     StatisticsDetailDialog(const MessageStatistics& statistics, DetailMode mode);
@@ -21,14 +21,12 @@ public:
     StatisticsDetailList& List() { return list_; }
 
 private:
-    void OnInitDialog();
-    bool OnCommand(WPARAM wParam);
-    void OnSize();
-    void OnDestroy();
+    void OnInitDialog() override;
+    bool OnCommand(WPARAM wParam) override;
+    void OnSize() override;
 
     const MessageStatistics& statistics_;
     DetailMode mode_;
     StatisticsDetailList list_;
-    HWND menuBar_ = nullptr;
     bool shown_ = false;
 };

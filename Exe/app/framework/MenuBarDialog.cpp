@@ -5,7 +5,8 @@
 #include "app/AppGlobals.h"
 #include "app/framework/DialogSetup.h"
 
-MenuBarDialog::MenuBarDialog(UINT menuBarId) : menuBarId_(menuBarId)
+MenuBarDialog::MenuBarDialog(UINT menuBarId, bool takeOverBackKey)
+    : menuBarId_(menuBarId), takeOverBackKey_(takeOverBackKey)
 {
 }
 
@@ -19,7 +20,7 @@ LRESULT MenuBarDialog::ProcessMessage(HWND window, UINT message, WPARAM wParam, 
     switch (message) {
     case WM_INITDIALOG:
         MakeFullScreen(Window);
-        if (FAILED(CreateMenuBar(Window, App.ResourceLibrary, menuBarId_, &menuBar_, true))) {
+        if (FAILED(CreateMenuBar(Window, App.ResourceLibrary, menuBarId_, &menuBar_, takeOverBackKey_))) {
             EndDialog(Window, IDCANCEL);
             return 0;
         }

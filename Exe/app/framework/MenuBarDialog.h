@@ -1,6 +1,6 @@
 // The shape of the program's full-screen dialogs: sized to the screen, with
-// a soft-key menu bar from the resource library that takes over the Back key
-// for the focused field. The object routes the messages all of them handle to
+// a soft-key menu bar from the resource library that may take over the Back
+// key for the focused field. The object routes the messages all of them handle to
 // the derived dialog's handlers and owns the menu bar from WM_INITDIALOG to
 // WM_DESTROY.
 //
@@ -18,8 +18,10 @@ public:
     LRESULT ProcessMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
 protected:
-    // `menuBarId` is the dialog's menu bar in the resource library.
-    explicit MenuBarDialog(UINT menuBarId);
+    // `menuBarId` is the dialog's menu bar in the resource library. With
+    // `takeOverBackKey` the Back key reaches the focused field (a dialog with
+    // edit fields); otherwise it takes the shell's Back action.
+    MenuBarDialog(UINT menuBarId, bool takeOverBackKey);
 
     // After the dialog was made full screen and got its menu bar. When the
     // bar cannot be made the dialog ends with IDCANCEL and this never runs.
@@ -37,5 +39,6 @@ private:
     void OnDestroy();
 
     UINT menuBarId_;
+    bool takeOverBackKey_;
     HWND menuBar_ = nullptr;
 };
